@@ -1,0 +1,67 @@
+#include "app/application.h"
+
+#include "app/application_title.h"
+#include "app/end_process.h"
+#include "app/report_error.h"
+#include "calc/errors.h"
+#include "calc/float_environment.h"
+
+#include <QDir>
+#include <QIcon>
+#include <QWidget>
+
+namespace {
+TApplication *theApplication = nullptr;
+}
+
+TApplication::TApplication(const char *programPath)
+    : ProgramArguments(programPath), QApplication(argc, argv) {
+  theApplication = this;
+  title_ = DeriveApplicationTitle(QDir::toNativeSeparators(applicationFilePath()),
+                                  QDir::separator());
+  setWindowIcon(QIcon(QStringLiteral(":/icons/mainicon.png")));
+}
+
+TApplication::~TApplication() {
+  mainForm_.reset();
+  theApplication = nullptr;
+}
+
+TApplication *TApplication::Instance() { return theApplication; }
+
+QString TApplication::Title() { return theApplication ? theApplication->title_ : QString(); }
+
+void TApplication::SetMainForm(std::unique_ptr<QWidget> form) {
+  mainForm_ = std::move(form);
+  mainForm_->setWindowTitle(title_);
+}
+
+void TApplication::DestroyMainForm() { mainForm_.reset(); }
+
+bool TApplication::notify(QObject *receiver, QEvent *event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const calc::Exception &error) {
+    ReportError(error);
+  } catch (const std::exception &) {
+    ReportError(calc::Exception(""));
+  }
+  return true;
+}
+
+void RunApplication(const char *programPath, const MainFormFactory &makeMainForm) {
+  calc::ResetFloatingPointState();
+  TApplication application(programPath);
+  try {
+    application.SetMainForm(makeMainForm());
+    // Closing the main window (window manager, taskbar) closes the last window and so
+    // ends the loop.
+    application.MainForm()->show();
+    QApplication::exec();
+  } catch (const calc::Exception &error) {
+    ReportError(error);
+  } catch (...) {
+    ReportError(calc::Exception(""));
+  }
+  EndProcess(0);
+}

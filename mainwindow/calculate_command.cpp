@@ -1,0 +1,25 @@
+// The Calculate command: the blue control and its caption both run it.
+
+#include "mainwindow/regional_settings.h"
+#include "mainwindow/unit1.h"
+
+#include "calc/charge_time.h"
+
+void TForm1::Shape4MouseDown(QObject *, TMouseButton, TShiftState, int, int) {
+  CalculateChargeTime();
+}
+
+void TForm1::Label6Click(QObject *) { CalculateChargeTime(); }
+
+// An empty field is no error: it shows "ERROR" and leaves the minutes as they were.
+// A computation error leaves both results untouched.
+void TForm1::CalculateChargeTime() {
+  if (Edit1->Text().isEmpty() || Edit2->Text().isEmpty()) {
+    Label4->SetCaption(QStringLiteral("ERROR"));
+    return;
+  }
+  const calc::ChargeTimeTexts texts = calc::ComputeChargeTime(
+      Edit1->Text().toStdString(), Edit2->Text().toStdString(), DecimalSeparator());
+  Label4->SetCaption(QString::fromStdString(texts.hours));
+  Label9->SetCaption(QString::fromStdString(texts.minutes));
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "mainwindow/vcl_types.h"
+
+#include <QFont>
+
+// The stored face names are those of the desktop the layout was drawn on; where a face
+// is missing, a sans face with close metrics (and Cyrillic) stands in for it.
+void RegisterFontSubstitutes();
+
+QFont MakeFont(const TFontDef &font);

@@ -1,0 +1,144 @@
+#include "mainwindow/form.h"
+
+#include "mainwindow/colour_key.h"
+#include "mainwindow/fonts.h"
+
+#include <QMouseEvent>
+#include <QMoveEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+// A notification that has not come back within this time never will.
+constexpr qint64 kPendingMoveLifetimeMs = 2000;
+} // namespace
+
+TForm::TForm(const FormDefinition &definition)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      caption_(QString::fromUtf8(definition.caption)), color_(definition.color),
+      keyColor_(definition.transparentColorValue), left_(definition.left), top_(definition.top) {
+  clock_.start();
+  setFont(MakeFont(definition.font));
+  setFixedSize(definition.clientWidth, definition.clientHeight);
+  move(left_, top_);
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAccessibleName(caption_);
+}
+
+void TForm::SetCaption(const QString &caption) {
+  caption_ = caption;
+  setAccessibleName(caption_);
+}
+
+void TForm::SetLeft(int left) {
+  if (left == left_) return;
+  left_ = left;
+  RequestMove();
+}
+
+void TForm::SetTop(int top) {
+  if (top == top_) return;
+  top_ = top;
+  RequestMove();
+}
+
+void TForm::RequestMove() {
+  const qint64 now = clock_.elapsed();
+  while (!pendingMoves_.empty() && now - pendingMoves_.front().requestedAtMs > kPendingMoveLifetimeMs)
+    pendingMoves_.pop_front();
+  pendingMoves_.push_back({QPoint(left_, top_), now});
+  move(left_, top_);
+}
+
+void TForm::moveEvent(QMoveEvent *event) {
+  QWidget::moveEvent(event);
+  if (!event->spontaneous()) return; // our own move() echoing back synchronously
+  const QPoint reported = event->pos();
+  const auto answered =
+      std::find_if(pendingMoves_.begin(), pendingMoves_.end(),
+                   [&](const PendingMove &move) { return move.position == reported; });
+  if (answered != pendingMoves_.end()) {
+    pendingMoves_.erase(pendingMoves_.begin(), answered + 1);
+    return;
+  }
+  const qint64 now = clock_.elapsed();
+  const bool anyStillExpected =
+      std::any_of(pendingMoves_.begin(), pendingMoves_.end(), [&](const PendingMove &move) {
+        return now - move.requestedAtMs <= kPendingMoveLifetimeMs;
+      });
+  if (anyStillExpected) return;
+  // Moved by someone else (the window manager, the user through the desktop).
+  pendingMoves_.clear();
+  left_ = reported.x();
+  top_ = reported.y();
+}
+
+void TForm::SetWindowState(TWindowState state) {
+  if (state == windowState_) return;
+  windowState_ = state;
+  if (!isVisible()) return;
+  switch (state) {
+  case TWindowState::wsMinimized: showMinimized(); break;
+  case TWindowState::wsMaximized: showMaximized(); break;
+  case TWindowState::wsNormal: showNormal(); break;
+  }
+}
+
+void TForm::changeEvent(QEvent *event) {
+  if (event->type() == QEvent::WindowStateChange) {
+    const Qt::WindowStates states = windowState();
+    windowState_ = (states & Qt::WindowMinimized)   ? TWindowState::wsMinimized
+                   : (states & Qt::WindowMaximized) ? TWindowState::wsMaximized
+                                                    : TWindowState::wsNormal;
+  }
+  QWidget::changeEvent(event);
+}
+
+void TForm::paintEvent(QPaintEvent *event) {
+  // Painted here rather than through the palette: a key-coloured palette would be
+  // inherited by the child controls.
+  QPainter painter(this);
+  painter.fillRect(event->rect(), color_.Resolve());
+}
+
+void TForm::mouseMoveEvent(QMouseEvent *event) {
+  if (OnMouseMove) {
+    const QPoint at = event->position().toPoint();
+    OnMouseMove(this, TShiftState::FromMouseEvent(*event), at.x(), at.y());
+  }
+}
+
+void TForm::showEvent(QShowEvent *event) {
+  // Before the window is mapped, so the key colour never flashes on screen.
+  ApplyColourKey();
+  QWidget::showEvent(event);
+}
+
+void TForm::WatchForColourKeyChanges(QWidget &control) { control.installEventFilter(this); }
+
+bool TForm::eventFilter(QObject *watched, QEvent *event) {
+  switch (event->type()) {
+  case QEvent::Show:
+  case QEvent::Hide:
+  case QEvent::Resize:
+  case QEvent::Move: ScheduleColourKeyUpdate(); break;
+  default: break;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TForm::ScheduleColourKeyUpdate() {
+  if (colourKeyPending_) return;
+  colourKeyPending_ = true;
+  QTimer::singleShot(0, this, [this] { ApplyColourKey(); });
+}
+
+void TForm::ApplyColourKey() {
+  colourKeyPending_ = false;
+  QImage rendered(size(), QImage::Format_RGB32);
+  render(&rendered);
+  setMask(RegionWithoutColour(rendered, keyColor_.Resolve().rgb()));
+}

@@ -1,0 +1,68 @@
+#pragma once
+// A frameless top-level window as the handlers see it: a caption, a position that
+// reads back what was last asked for, a recorded window state, and a colour key.
+
+#include "mainwindow/vcl_types.h"
+#include "mainwindow/window_definition.h"
+
+#include <QElapsedTimer>
+#include <QWidget>
+
+#include <deque>
+
+class TForm : public QWidget {
+public:
+  explicit TForm(const FormDefinition &definition);
+
+  TMouseMoveEvent OnMouseMove;
+
+  // The window's own title text. It is drawn nowhere (there is no title bar); the
+  // desktop lists the program under the application's title instead.
+  const QString &Caption() const { return caption_; }
+  void SetCaption(const QString &caption);
+
+  // Screen position of the top-left corner. Setting one coordinate is one move
+  // request, none when nothing changes, and reads back at once.
+  int Left() const { return left_; }
+  int Top() const { return top_; }
+  void SetLeft(int left);
+  void SetTop(int top);
+
+  TWindowState WindowState() const { return windowState_; }
+  void SetWindowState(TWindowState state);
+
+  // Recomputes the see-through region from what the window paints now.
+  void ApplyColourKey();
+
+protected:
+  // Graphic controls report changes that can move the key colour's pixels.
+  void WatchForColourKeyChanges(QWidget &control);
+
+  void paintEvent(QPaintEvent *event) override;
+  void mouseMoveEvent(QMouseEvent *event) override;
+  void moveEvent(QMoveEvent *event) override;
+  void changeEvent(QEvent *event) override;
+  void showEvent(QShowEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+  void RequestMove();
+  void ScheduleColourKeyUpdate();
+
+  QString caption_;
+  TColor color_;
+  TColor keyColor_;
+  int left_;
+  int top_;
+  TWindowState windowState_ = TWindowState::wsNormal;
+  bool colourKeyPending_ = false;
+
+  // Positions asked of the window manager whose notifications have not come back yet.
+  // Its notifications can lag behind; one for an older request must not undo a newer.
+  struct PendingMove {
+    QPoint position;
+    qint64 requestedAtMs;
+  };
+  std::deque<PendingMove> pendingMoves_;
+  QElapsedTimer clock_;
+};

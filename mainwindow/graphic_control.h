@@ -1,0 +1,28 @@
+#pragma once
+// Controls that draw themselves on the window (shapes, labels, pictures). They stack
+// in creation order and take the mouse by their whole rectangle, whatever they draw.
+
+#include "mainwindow/vcl_types.h"
+
+#include <QWidget>
+
+class TGraphicControl : public QWidget {
+public:
+  TGraphicControl(QWidget *owner, const QString &name, const QRect &bounds);
+
+  TMouseMoveEvent OnMouseMove;
+  TMouseEvent OnMouseDown;
+  TNotifyEvent OnClick;
+
+  // Shown or hidden; setting the value it already has does nothing.
+  void SetVisible(bool visible);
+
+protected:
+  void mouseMoveEvent(QMouseEvent *event) override;
+  void mousePressEvent(QMouseEvent *event) override;
+  void mouseDoubleClickEvent(QMouseEvent *event) override;
+  void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+  bool leftPressedHere_ = false;
+};

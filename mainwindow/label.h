@@ -1,0 +1,28 @@
+#pragma once
+// A line of text on an opaque background that sizes itself to its caption. An
+// ampersand underlines the character after it; two in a row draw one.
+
+#include "mainwindow/graphic_control.h"
+
+class TLabel : public TGraphicControl {
+public:
+  TLabel(QWidget *owner, const QString &name, QPoint position, TColor background,
+         const TFontDef &font, const QString &caption);
+
+  const QString &Caption() const { return caption_; }
+  // Replaces the text; the label keeps its left and top and takes the size of the text.
+  void SetCaption(const QString &caption);
+
+  // The caption as a reader hears it: ampersands resolved.
+  static QString DisplayText(const QString &caption);
+
+protected:
+  void paintEvent(QPaintEvent *event) override;
+  void changeEvent(QEvent *event) override;
+
+private:
+  void FitToCaption();
+
+  TColor background_;
+  QString caption_;
+};

@@ -1,0 +1,27 @@
+#include "mainwindow/regional_settings.h"
+
+#include <QLocale>
+
+#include <optional>
+
+namespace {
+std::optional<char> cachedSeparator;
+}
+
+char SeparatorFromDecimalSymbol(const QString &decimalSymbol) {
+  if (decimalSymbol.isEmpty()) return '.';
+  const char16_t first = decimalSymbol.front().unicode();
+  // The arithmetic works on bytes; a symbol outside ASCII (the Arabic decimal
+  // separator, say) cannot stand in a byte, so numbers keep the plain full stop.
+  if (first >= 0x80 || first < 0x20) return '.';
+  return static_cast<char>(first);
+}
+
+char DecimalSeparator() {
+  if (!cachedSeparator) RereadDecimalSeparator();
+  return *cachedSeparator;
+}
+
+void RereadDecimalSeparator() {
+  cachedSeparator = SeparatorFromDecimalSymbol(QLocale::system().decimalPoint());
+}

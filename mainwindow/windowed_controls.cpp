@@ -1,0 +1,53 @@
+#include "mainwindow/windowed_controls.h"
+
+#include "mainwindow/fonts.h"
+
+namespace {
+void ApplyBackground(QWidget &control, TColor background) {
+  QPalette palette = control.palette();
+  palette.setColor(QPalette::Window, background.Resolve());
+  control.setPalette(palette);
+  // Buttons fill with the Button role by default; these fill like a panel.
+  control.setBackgroundRole(QPalette::Window);
+  control.setAutoFillBackground(true);
+}
+} // namespace
+
+TEdit::TEdit(QWidget *owner, const QString &name, const QRect &bounds) : QLineEdit(owner) {
+  setObjectName(name);
+  setGeometry(bounds);
+  setFont(MakeFont(kWindowFont));
+}
+
+TRadioButton::TRadioButton(QWidget *owner, const QString &name, const QRect &bounds,
+                           TColor background, const QString &caption, bool enabled)
+    : QRadioButton(caption, owner) {
+  setObjectName(name);
+  setGeometry(bounds);
+  setFont(MakeFont(kWindowFont));
+  ApplyBackground(*this, background);
+  setEnabled(enabled);
+  // A disabled button is not there for the mouse: what lies below takes the event.
+  setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
+}
+
+TCheckBox::TCheckBox(QWidget *owner, const QString &name, const QRect &bounds, TColor background,
+                     const QString &caption, bool checked)
+    : QCheckBox(caption, owner) {
+  setObjectName(name);
+  setGeometry(bounds);
+  setFont(MakeFont(kWindowFont));
+  ApplyBackground(*this, background);
+  setTristate(false);
+  setChecked(checked);
+  // clicked() comes from the user alone (mouse or Space), after the toggle.
+  connect(this, &QAbstractButton::clicked, this, [this] {
+    if (OnClick) OnClick(this);
+  });
+}
+
+void TCheckBox::SetChecked(bool checked) {
+  if (checked == isChecked()) return;
+  setChecked(checked);
+  if (OnClick) OnClick(this);
+}

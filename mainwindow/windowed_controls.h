@@ -1,0 +1,34 @@
+#pragma once
+// The standard controls that are windows of their own and lie above every
+// self-drawn control: text fields, radio buttons and check boxes.
+
+#include "mainwindow/vcl_types.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+class TEdit : public QLineEdit {
+public:
+  TEdit(QWidget *owner, const QString &name, const QRect &bounds);
+  QString Text() const { return text(); }
+};
+
+class TRadioButton : public QRadioButton {
+public:
+  TRadioButton(QWidget *owner, const QString &name, const QRect &bounds, TColor background,
+               const QString &caption, bool enabled);
+};
+
+class TCheckBox : public QCheckBox {
+public:
+  TCheckBox(QWidget *owner, const QString &name, const QRect &bounds, TColor background,
+            const QString &caption, bool checked);
+
+  // Raised whenever the state changes, by the user or by SetChecked, after the change.
+  TNotifyEvent OnClick;
+
+  bool Checked() const { return isChecked(); }
+  // A different state is stored and shown first, then OnClick runs before this returns.
+  void SetChecked(bool checked);
+};

@@ -1,0 +1,63 @@
+#include "test_support.h"
+
+#include "mainwindow/colour_key.h"
+
+#include <QPainter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+constexpr QRgb kKey = qRgb(255, 0, 255);
+
+TEST(RegionWithoutColour, KeepsExactlyThePixelsOfOtherColours) {
+  QImage image(6, 4, QImage::Format_RGB32);
+  image.fill(kKey);
+  image.setPixel(1, 0, qRgb(0, 0, 0));
+  image.setPixel(2, 0, qRgb(0, 0, 0));
+  image.setPixel(1, 1, qRgb(255, 0, 254)); // one off the key is not the key
+  image.setPixel(2, 1, qRgb(1, 2, 3));
+  image.setPixel(5, 3, qRgb(9, 9, 9));
+  const QRegion region = RegionWithoutColour(image, kKey);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      EXPECT_EQ(region.contains(QPoint(x, y)), image.pixel(x, y) != kKey) << x << "," << y;
+}
+
+TEST(RegionWithoutColour, MergesRepeatedRowsIntoBands) {
+  QImage image(50, 40, QImage::Format_RGB32);
+  image.fill(kKey);
+  QPainter(&image).fillRect(10, 5, 20, 30, Qt::black);
+  const QRegion region = RegionWithoutColour(image, kKey);
+  EXPECT_EQ(region.rectCount(), 1);
+  EXPECT_EQ(region.boundingRect(), QRect(10, 5, 20, 30));
+}
+
+class ColourKey : public ::testing::Test {
+protected:
+  void SetUp() override { form = ShowNewForm1(); }
+  std::unique_ptr<TForm1> form;
+};
+
+TEST_F(ColourKey, OnlyThePanelIsSeenAndHit) {
+  const QRegion mask = form->mask();
+  EXPECT_TRUE(mask.contains(QPoint(100, 150)));
+  EXPECT_TRUE(mask.contains(QPoint(16, 150)));  // the panel's outline
+  EXPECT_TRUE(mask.contains(QPoint(432, 150))); // its right edge
+  EXPECT_FALSE(mask.contains(QPoint(17, 17)));  // a rounded-off corner
+  EXPECT_FALSE(mask.contains(QPoint(431, 279)));
+  EXPECT_FALSE(mask.contains(QPoint(433, 150)));
+  EXPECT_FALSE(mask.contains(QPoint(5, 5)));
+  EXPECT_FALSE(mask.contains(QPoint(500, 100)));
+  EXPECT_EQ(mask.boundingRect(), QRect(16, 16, 417, 265));
+}
+
+TEST_F(ColourKey, FollowsThePicturesAsTheyShowAndHide) {
+  form->Image1->SetVisible(true);
+  QTRY_VERIFY(form->mask().contains(QPoint(500, 100)));
+  EXPECT_TRUE(form->mask().contains(QPoint(552, 224)));
+  EXPECT_FALSE(form->mask().contains(QPoint(553, 100)));
+  form->Image1->SetVisible(false);
+  QTRY_VERIFY(!form->mask().contains(QPoint(500, 100)));
+}
+} // namespace

@@ -1,0 +1,79 @@
+#include "app/report_error.h"
+#include "test_support.h"
+
+#include "app/application.h"
+#include "calc/errors.h"
+
+#include <QApplication>
+
+#include <cfenv>
+
+#include <gtest/gtest.h>
+
+namespace {
+TEST(ErrorBoxText, FullStopAfterALetterDigitOrNonAscii) {
+  const struct {
+    const char *message;
+    const char *shown;
+  } cases[] = {
+      {"abc", "abc."},
+      {"Floating point overflow", "Floating point overflow."},
+      {"abc1", "abc1."},
+      {"abc.", "abc."},
+      {"abc!", "abc!"},
+      {"abc)", "abc)"},
+      {"abc ", "abc "},
+      {"abc-", "abc-"},
+      {"abc,", "abc,"},
+      {"abc'", "abc'"},
+      {"abc/", "abc/."}, // "/" lies just above "."
+      {"", ""},
+      {"ёмкость", "ёмкость."},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(ErrorBoxText(QString::fromUtf8(c.message)), QString::fromUtf8(c.shown));
+  }
+}
+
+TEST(ReportError, ShowsAModalBoxWithTitleTextIconAndOneButton) {
+  ErrorBoxAnswerer answerer;
+  ReportError(calc::EConvertError("'abc' is not a valid floating point value"));
+  ASSERT_EQ(answerer.boxes.size(), 1u);
+  const SeenBox &box = answerer.boxes.front();
+  EXPECT_EQ(box.title, TApplication::Title());
+  EXPECT_EQ(box.text, QStringLiteral("'abc' is not a valid floating point value."));
+  EXPECT_EQ(box.icon, QMessageBox::Critical);
+  EXPECT_EQ(box.buttonCount, 1);
+}
+
+TEST(ReportError, EmptyMessageGivesAnEmptyBox) {
+  ErrorBoxAnswerer answerer;
+  ReportError(calc::Exception(""));
+  ASSERT_EQ(answerer.boxes.size(), 1u);
+  EXPECT_TRUE(answerer.boxes.front().text.isEmpty());
+}
+
+TEST(ReportError, PutsTheFloatingPointUnitBackToItsStartUpSetting) {
+  ErrorBoxAnswerer answerer;
+  std::fesetround(FE_UPWARD);
+  std::feraiseexcept(FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID);
+  ReportError(calc::EZeroDivide());
+  EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+  EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+}
+
+TEST(ReportError, WindowKeepsWorkingAfterTheBox) {
+  ErrorBoxAnswerer answerer;
+  auto form = ShowNewForm1();
+  form->Edit1->setText(QStringLiteral("1100"));
+  form->Edit2->setText(QStringLiteral("abc"));
+  form->Label6->OnClick(form->Label6);
+  ASSERT_EQ(answerer.boxes.size(), 1u);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  form->Edit2->setText(QStringLiteral("250"));
+  form->Label6->OnClick(form->Label6);
+  EXPECT_EQ(form->Label4->Caption(), QStringLiteral("6"));
+  EXPECT_EQ(form->Label9->Caption(), QStringLiteral("9"));
+}
+} // namespace

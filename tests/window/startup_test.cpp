@@ -1,0 +1,92 @@
+// The program as a whole process: start-up, the loop and the ways it ends. Each case
+// runs in a child process, since each ends that process.
+
+#include "app/application.h"
+#include "mainwindow/fonts.h"
+#include "mainwindow/unit1.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+namespace {
+// Answers the error box with OK and tells the parent what it said and which windows
+// of the program were showing meanwhile.
+void AnswerErrorBoxes() {
+  auto *poll = new QTimer(qApp);
+  QObject::connect(poll, &QTimer::timeout, [] {
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    int otherWindows = 0;
+    for (QWidget *window : QApplication::topLevelWidgets())
+      if (window != box && window->isVisible()) ++otherWindows;
+    std::fprintf(stderr, "box title=[%s] text=[%s] other windows=%d\n",
+                 qPrintable(box->windowTitle()), qPrintable(box->text()), otherWindows);
+    box->button(QMessageBox::Ok)->click();
+  });
+  poll->start(5);
+}
+
+std::unique_ptr<QWidget> BuildForm1(const TTimer::TimerSource &timers) {
+  RegisterFontSubstitutes();
+  AnswerErrorBoxes();
+  auto form = std::make_unique<TForm1>(timers);
+  Form1 = form.get();
+  return form;
+}
+
+class StartUp : public ::testing::Test {
+protected:
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+  const char *program = "/opt/charge/bin/charge";
+};
+
+TEST_F(StartUp, NoFreeTimerShowsTheBoxWithoutAWindowAndEndsWithZero) {
+  EXPECT_EXIT(RunApplication(program,
+                             [] { return BuildForm1([](QObject &, int) { return 0; }); }),
+              ::testing::ExitedWithCode(0),
+              "title=\\[startup_tests\\] text=\\[Not enough timers available\\.\\] other windows=0");
+}
+
+TEST_F(StartUp, AnythingElseEscapingStartUpIsReportedWithAnEmptyText) {
+  EXPECT_EXIT(RunApplication(program,
+                             []() -> std::unique_ptr<QWidget> {
+                               AnswerErrorBoxes();
+                               throw std::runtime_error("not a program error");
+                             }),
+              ::testing::ExitedWithCode(0), "text=\\[\\] other windows=0");
+}
+
+TEST_F(StartUp, ClosingTheMainWindowEndsWithZero) {
+  EXPECT_EXIT(RunApplication(program,
+                             [] {
+                               auto form = BuildForm1(&TTimer::StartSystemTimer);
+                               QTimer::singleShot(50, form.get(), [f = form.get()] { f->close(); });
+                               return form;
+                             }),
+              ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(StartUp, TheCloseControlEndsWithOneWhateverTheButton) {
+  for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+    EXPECT_EXIT(RunApplication(program,
+                               [button] {
+                                 auto form = BuildForm1(&TTimer::StartSystemTimer);
+                                 QTimer::singleShot(50, form.get(), [button] {
+                                   QTest::mousePress(Form1->Shape2, button, {}, QPoint(12, 12));
+                                   std::_Exit(7); // the press did not end the process
+                                 });
+                                 return form;
+                               }),
+                ::testing::ExitedWithCode(1), "");
+  }
+}
+} // namespace

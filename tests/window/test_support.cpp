@@ -1,0 +1,36 @@
+#include "test_support.h"
+
+#include "mainwindow/drag_state.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+
+ErrorBoxAnswerer::ErrorBoxAnswerer() {
+  poll_.setInterval(5);
+  QObject::connect(&poll_, &QTimer::timeout, [this] {
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    boxes.push_back({box->windowTitle(), box->text(), box->icon(),
+                     static_cast<int>(box->buttons().size())});
+    box->button(QMessageBox::Ok)->click();
+  });
+  poll_.start();
+}
+
+std::unique_ptr<TForm1> ShowNewForm1() {
+  LastCursorPos = {0, 0};
+  DragOffsetX = DragOffsetY = 0;
+  auto form = std::make_unique<TForm1>();
+  Form1 = form.get();
+  form->show();
+  form->activateWindow();
+  if (!QTest::qWaitForWindowExposed(form.get())) qWarning("window never exposed");
+  return form;
+}
+
+QImage RenderForm(QWidget &form) {
+  QImage image(form.size(), QImage::Format_RGB32);
+  form.render(&image);
+  return image;
+}
