@@ -1,0 +1,21 @@
+#pragma once
+
+// The steps behind the functions of charge_time.h, without the flag bookkeeping around
+// each call: a step expects no reported fault flag raised when it starts and may leave
+// silent ones (inexact, underflow, denormal) behind. The public functions clear the flags
+// around a single step; ComputeChargeTime clears them once around the whole sequence.
+
+#include <string>
+#include <string_view>
+
+#include "calc/charge_time.h"
+
+namespace calc::steps {
+
+long double ParseNumberText(std::string_view text, char decimalSeparator);
+float NarrowToSingle(long double value);
+long double ChargeHours(float capacity, float current);
+HoursMinutes SplitHoursMinutes(double hours);
+std::string FormatNumberText(long double value, char decimalSeparator);
+
+}  // namespace calc::steps

@@ -1,0 +1,59 @@
+#pragma once
+
+// The charge-time arithmetic: capacity (mAh) / current (mA) x 1.4 hours, split into whole
+// hours and minutes, and the conversions between numbers and the texts the window shows.
+//
+// Every step runs in x87 extended precision, with the single and double roundings at fixed
+// points; those decide the digits shown (1100 mAh at 250 mA gives 6 hours 9 minutes).
+// Faults become errors (errors.h): invalid operation (EInvalidOp), division by zero
+// (EZeroDivide) and overflow (EOverflow); underflow and inexact results are silent.
+// Each call leaves no floating-point status flag raised and leaves rounding and precision
+// as it found them; it expects round to nearest with the 64-bit significand
+// (ResetFloatingPointState() in float_environment.h sets that).
+
+#include <string>
+#include <string_view>
+
+#include "calc/errors.h"
+
+namespace calc {
+
+struct HoursMinutes {
+    double wholeHours, minutes;
+};
+
+struct ChargeTimeTexts {
+    std::string hours, minutes;
+};
+
+// Reads a number: blanks, an optional sign, digits with at most one decimal separator (at
+// least one digit or the separator), an optional exponent ("e" or "E", optional sign,
+// digits taken while the exponent read so far is below 500), blanks, and nothing else.
+// Throws EConvertError quoting the whole text when it does not match or its value is beyond
+// the extended range.
+long double ParseNumberText(std::string_view text, char decimalSeparator);
+
+// Rounds to single precision; subnormal and zero results are silent. Throws EOverflow when
+// the value lies outside the single range.
+float NarrowToSingle(long double value);
+
+// capacity / current x 1.4, in extended precision. Throws EZeroDivide when the current is
+// zero and the capacity is not, EInvalidOp when both are zero.
+long double ChargeHours(float capacity, float current);
+
+// Whole hours (truncated toward zero) and minutes: the hundredths of an hour, truncated,
+// times 3/5 rounded up. Minutes lie in -59...60 and never carry into the hours.
+HoursMinutes SplitHoursMinutes(double hours);
+
+// General format with 15 significant digits: a positional text for decimal exponents from
+// -4 to 14 ("6", "-0.5", "0.000123"), otherwise "1.39999998178755E15"; "0" for either zero;
+// "INF", "-INF" and "NAN".
+std::string FormatNumberText(long double value, char decimalSeparator);
+
+// The whole calculation from the two field texts: the current is read and narrowed first,
+// then the capacity, so the current's error is the one reported when both fail. The caller
+// deals with empty fields.
+ChargeTimeTexts ComputeChargeTime(std::string_view capacityText, std::string_view currentText,
+                                  char decimalSeparator);
+
+}  // namespace calc
