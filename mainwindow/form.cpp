@@ -139,6 +139,9 @@ void TForm::ScheduleColourKeyUpdate() {
 void TForm::ApplyColourKey() {
   colourKeyPending_ = false;
   QImage rendered(size(), QImage::Format_RGB32);
-  render(&rendered);
+  // Without IgnoreMask the render would be clipped to the old shape and miss whatever
+  // now paints beyond it (a picture just shown).
+  render(&rendered, QPoint(), QRegion(),
+         RenderFlags(DrawWindowBackground | DrawChildren | IgnoreMask));
   setMask(RegionWithoutColour(rendered, keyColor_.Resolve().rgb()));
 }

@@ -35,19 +35,23 @@ void TGraphicControl::mouseMoveEvent(QMouseEvent *event) {
   }
 }
 
-void TGraphicControl::mousePressEvent(QMouseEvent *event) {
+void TGraphicControl::RaiseMouseDown(QMouseEvent *event, bool secondOfDoubleClick) {
   const auto button = ToMouseButton(event->button());
   if (!button) return;
-  if (*button == TMouseButton::mbLeft) leftPressedHere_ = true;
+  if (*button == TMouseButton::mbLeft) leftPressedHere_ = !secondOfDoubleClick;
   if (OnMouseDown) {
+    TShiftState shift = TShiftState::FromMouseEvent(*event);
+    if (secondOfDoubleClick) shift << TShiftFlag::ssDouble;
     const QPoint at = event->position().toPoint();
-    OnMouseDown(this, *button, TShiftState::FromMouseEvent(*event), at.x(), at.y());
+    OnMouseDown(this, *button, shift, at.x(), at.y());
   }
 }
 
-// Qt delivers the second press of a double-click as a press (handled above) followed
-// by this event. The second release then clicks nothing: a double-click clicks once.
-void TGraphicControl::mouseDoubleClickEvent(QMouseEvent *) { leftPressedHere_ = false; }
+void TGraphicControl::mousePressEvent(QMouseEvent *event) { RaiseMouseDown(event, false); }
+
+// Qt delivers the second press of a double-click as this event alone. It is a press
+// like any other, but its release clicks nothing: a double-click clicks once.
+void TGraphicControl::mouseDoubleClickEvent(QMouseEvent *event) { RaiseMouseDown(event, true); }
 
 void TGraphicControl::mouseReleaseEvent(QMouseEvent *event) {
   if (event->button() != Qt::LeftButton) return;

@@ -24,5 +24,6 @@ protected:
   void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+  void RaiseMouseDown(QMouseEvent *event, bool secondOfDoubleClick);
   bool leftPressedHere_ = false;
 };

@@ -18,11 +18,13 @@ TEST(ApplicationTitle, FromExecutablePath) {
       {"C:\\Tools\\CHARGE.EXE", '\\', "Charge"},
       {"D:\\x\\charge.time.exe", '\\', "charge"},
       {"C:\\Apps\\MyCalc.exe", '\\', "Mycalc"},
-      {"/usr/bin/charge", '/', "Charge"},
+      {"/usr/bin/charge", '/', "charge"}, // the first character keeps its case
+      {"/usr/bin/Charge", '/', "Charge"},
       {"/opt/tools/MyCalc", '/', "Mycalc"},
-      {"/home/me/.local/bin/charge.bin", '/', "Charge"},
-      {"charge", '/', "Charge"},            // no separator: the whole path is the name
+      {"/home/me/.local/bin/CHARGE.bin", '/', "Charge"},
+      {"CHARGE", '/', "Charge"},            // no separator: the whole path is the name
       {"/dir.with.dots/CHARGE", '/', "Charge"}, // only the file name is cut at a full stop
+      {"C:\\Tools\\CHARGE.EXE", '/', "C:\\tools\\charge"}, // another platform's separator is a character
       {"/tmp/.hidden", '/', ""},              // nothing before the first full stop
       {"/tmp/ЗАРЯД", '/', "Заряд"},
   };

@@ -94,7 +94,9 @@ TEST(CalculateCommand, ZeroByZeroIsAnErrorEveryTime) {
     EXPECT_EQ(form->Label4->Caption(), QString::fromUtf8(step.hours));
     EXPECT_EQ(form->Label9->Caption(), QString::fromUtf8(step.minutes));
     ASSERT_EQ(answerer.boxes.size(), step.box ? 1u : 0u);
-    if (step.box) EXPECT_EQ(answerer.boxes.front().text, QString::fromUtf8(step.box));
+    if (step.box) {
+      EXPECT_EQ(answerer.boxes.front().text, QString::fromUtf8(step.box));
+    }
   }
 }
 
@@ -126,6 +128,7 @@ TEST(CalculateCommand, WhichPressesRunTheCommand) {
     form->Edit1->setText(QStringLiteral("5"));
     form->Edit2->setText(QStringLiteral("0"));
     g.perform(*form);
+    ReleaseAllButtons(*form);
     EXPECT_EQ(answerer.boxes.size(), g.runs);
   }
 }

@@ -14,6 +14,8 @@ protected:
   void SetUp() override {
     form = ShowNewForm1();
     ScreenCursorPos = [this] { return cursor; };
+    LastCursorPos = {0, 0}; // as at start-up
+    DragOffsetX = DragOffsetY = 0;
   }
   void TearDown() override {
     ScreenCursorPos = [] { return QCursor::pos(); };
@@ -111,12 +113,12 @@ TEST_F(Dragging, EachCoordinateIsItsOwnMoveRequest) {
 }
 
 TEST_F(Dragging, TheMinimiseControlMinimisesOnceAndAgainAfterARestore) {
-  QTest::mousePress(form->Shape3, Qt::RightButton, {}, QPoint(1, 1)); // corner outside the circle
+  QTest::mouseClick(form->Shape3, Qt::RightButton, {}, QPoint(1, 1)); // corner outside the circle
   EXPECT_EQ(form->WindowState(), TWindowState::wsMinimized);
   EXPECT_TRUE(form->isMinimized());
   form->showNormal();
   QTRY_COMPARE(form->WindowState(), TWindowState::wsNormal);
-  QTest::mousePress(form->Shape3, Qt::LeftButton, {}, QPoint(12, 12));
+  QTest::mouseClick(form->Shape3, Qt::LeftButton, {}, QPoint(12, 12));
   EXPECT_EQ(form->WindowState(), TWindowState::wsMinimized);
 }
 } // namespace

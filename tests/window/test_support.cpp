@@ -26,11 +26,19 @@ std::unique_ptr<TForm1> ShowNewForm1() {
   form->show();
   form->activateWindow();
   if (!QTest::qWaitForWindowExposed(form.get())) qWarning("window never exposed");
+  ReleaseAllButtons(*form); // an earlier test may have left a button held
+  QTest::mouseMove(form.get(), QPoint(100, 150)); // the pointer rests on the panel
   return form;
+}
+
+void ReleaseAllButtons(QWidget &window) {
+  for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+    if (QTestPrivate::qtestMouseButtons & button) QTest::mouseRelease(&window, button);
 }
 
 QImage RenderForm(QWidget &form) {
   QImage image(form.size(), QImage::Format_RGB32);
-  form.render(&image);
+  form.render(&image, QPoint(), QRegion(),
+              QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
   return image;
 }

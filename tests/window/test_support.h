@@ -3,10 +3,21 @@
 #include "mainwindow/unit1.h"
 
 #include <QMessageBox>
+
+#include <ostream>
 #include <QTimer>
 
 #include <memory>
 #include <vector>
+
+// Readable failure messages for Qt's strings.
+inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList &texts, std::ostream *out) {
+  *out << '[' << texts.join(QStringLiteral(" | ")).toStdString() << ']';
+}
+
+// Every button QTest still holds down, released, so the next press starts clean.
+void ReleaseAllButtons(QWidget &window);
 
 // An error box as the user saw it.
 struct SeenBox {
@@ -29,5 +40,5 @@ private:
 // A freshly built main window, shown and exposed, installed as Form1.
 std::unique_ptr<TForm1> ShowNewForm1();
 
-// The window's pixels as they are painted now.
+// The window's pixels as they are painted now, the see-through ones included.
 QImage RenderForm(QWidget &form);

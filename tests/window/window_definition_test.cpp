@@ -84,10 +84,8 @@ TEST_F(WindowDefinition, LabelsCarryTheirFontsCaptionsAndFitTheirText) {
     EXPECT_EQ(label.Caption(), QString::fromUtf8(e.caption));
     EXPECT_EQ(label.font().pixelSize(), e.pixelSize);
     EXPECT_EQ(label.font().bold(), e.bold);
-    const QFontMetrics metrics(label.font());
-    EXPECT_EQ(label.width(),
-              metrics.size(Qt::TextShowMnemonic, QString::fromUtf8(e.caption)).width());
-    EXPECT_EQ(label.height(), metrics.height());
+    EXPECT_EQ(label.size(), QFontMetrics(label.font()).size(Qt::TextShowMnemonic,
+                                                             QString::fromUtf8(e.caption)));
   }
 }
 
@@ -101,7 +99,9 @@ TEST_F(WindowDefinition, ALabelGrowsRightAndDownFromItsCorner) {
   EXPECT_GT(form->Label4->geometry().right(), form->Label10->x());
   EXPECT_EQ(form->childAt(form->Label10->pos() + QPoint(1, 1)), form->Label10);
   form->Label4->SetCaption(QString());
-  EXPECT_EQ(form->Label4->width(), QFontMetrics(form->Label4->font()).horizontalAdvance(u' '));
+  // An empty caption measures as one blank.
+  EXPECT_EQ(form->Label4->size(), QFontMetrics(form->Label4->font()).size(0, QStringLiteral(" ")));
+  EXPECT_GT(form->Label4->width(), 0);
 }
 
 TEST(LabelText, AmpersandsAreNotShown) {
