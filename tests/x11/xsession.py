@@ -1,0 +1,747 @@
+"""A private X session for GUI tests: Xvfb, openbox and a session bus, with helpers to
+find windows, read what the screen shows and drive the mouse and keyboard as a user.
+
+    with XSession(background=(0, 96, 128)) as xs:
+        app = xs.launch([exe])
+        win = app.wait_window()
+        assert win.geometry() == Rect(238, 299, 707, 369)
+        assert xs.screenshot().pixel(5, 5) == xs.background
+        xs.click(300, 400)
+        win.close()
+        assert app.wait_exit() == 0
+
+Every wait polls with a bounded timeout. The timeouts only guard against hangs and are
+deliberately generous: nothing here judges how fast a program is.
+
+CTest runs each script with CHARGE_EXE naming the built program and PYTHONPATH naming this
+folder; by hand:  CHARGE_EXE=build/charge PYTHONPATH=tests/x11 /usr/bin/python3 tests/x11/<test>.py
+"""
+
+import ctypes
+import os
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import tempfile
+import time
+import zlib
+from collections import namedtuple
+
+from Xlib import X, Xatom, display as xdisplay, error as xerror, protocol
+from Xlib.ext import res
+
+DEFAULT_TIMEOUT = 20.0
+POLL_INTERVAL = 0.05
+SCREEN_SIZE = (1280, 1024)
+
+Rect = namedtuple("Rect", "x y width height")
+
+# Variables that would make a launched program bypass this session or scale its window.
+_SCRUBBED_VARIABLES = ("WAYLAND_DISPLAY", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+                       "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING",
+                       "QT_FONT_DPI", "QT_QPA_PLATFORMTHEME", "DBUS_SESSION_BUS_PID")
+
+_WM_STATE_NAMES = {0: "withdrawn", 1: "normal", 3: "iconic"}
+_SOURCE_PAGER = 2  # EWMH source indication: the request comes from a pager or taskbar
+
+
+def poll(condition, timeout=DEFAULT_TIMEOUT, what="condition"):
+    """Calls condition() until it returns something truthy and returns that value;
+    raises TimeoutError naming `what` when it never does within timeout seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            raise TimeoutError(f"timed out after {timeout:g} s waiting for {what}")
+        time.sleep(POLL_INTERVAL)
+
+
+def charge_exe():
+    """The program under test, as CTest passes it."""
+    exe = os.environ.get("CHARGE_EXE")
+    if not exe or not os.access(exe, os.X_OK):
+        raise SystemExit(f"CHARGE_EXE must name the built charge program (got {exe!r})")
+    return exe
+
+
+def _end_with_parent():
+    # Runs in the child between fork and exec. Should the test process be killed outright
+    # (say by a runner's timeout), the kernel asks the servers and programs to end too.
+    parent = os.getppid()
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+    if os.getppid() != parent:
+        os._exit(1)
+
+
+def _spawn(argv, env, log_path, pass_fds=()):
+    with open(log_path, "ab") as log:
+        return subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=log,
+                                stderr=subprocess.STDOUT, pass_fds=pass_fds,
+                                start_new_session=True, preexec_fn=_end_with_parent)
+
+
+def _stop(proc, grace=5.0):
+    """Ends a process started here, with its process group, and reaps it."""
+    for sig in (signal.SIGTERM, signal.SIGKILL):
+        if proc.poll() is not None:
+            return
+        try:
+            os.killpg(proc.pid, sig)
+        except ProcessLookupError:
+            pass
+        try:
+            proc.wait(grace)
+        except subprocess.TimeoutExpired:
+            pass
+
+
+class Screenshot:
+    """An RGB copy of a rectangle of the screen; coordinates are root (screen) ones."""
+
+    def __init__(self, x, y, width, height, rgb):
+        self.rect = Rect(x, y, width, height)
+        self.rgb = bytes(rgb)
+
+    def pixel(self, x, y):
+        left, top, width, height = self.rect
+        if not (left <= x < left + width and top <= y < top + height):
+            raise IndexError(f"({x}, {y}) lies outside the screenshot {self.rect}")
+        offset = ((y - top) * width + (x - left)) * 3
+        return tuple(self.rgb[offset:offset + 3])
+
+    def find(self, colour):
+        """The root coordinates of the first pixel of exactly `colour`, or None."""
+        pattern = bytes(colour)
+        start = 0
+        while (offset := self.rgb.find(pattern, start)) >= 0:
+            if offset % 3 == 0:
+                index = offset // 3
+                return (self.rect.x + index % self.rect.width,
+                        self.rect.y + index // self.rect.width)
+            start = offset + 1
+        return None
+
+    def colours(self, limit=None):
+        """The distinct colours shown; stops looking once it has found `limit` of them."""
+        found = set()
+        for offset in range(0, len(self.rgb), 3):
+            found.add(self.rgb[offset:offset + 3])
+            if limit is not None and len(found) >= limit:
+                break
+        return {tuple(c) for c in found}
+
+    def save_png(self, path):
+        width, height = self.rect.width, self.rect.height
+        row = width * 3
+        raw = b"".join(b"\0" + self.rgb[y * row:(y + 1) * row] for y in range(height))
+
+        def chunk(kind, payload):
+            return (struct.pack(">I", len(payload)) + kind + payload
+                    + struct.pack(">I", zlib.crc32(kind + payload)))
+
+        header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)  # 8-bit RGB
+        with open(path, "wb") as out:
+            out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+                      + chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
+
+
+class Client:
+    """A top-level client window, as the window manager manages it."""
+
+    def __init__(self, session, window_id):
+        self.session = session
+        self.id = window_id
+        self._window = session.display.create_resource_object("window", window_id)
+
+    def __eq__(self, other):
+        return isinstance(other, Client) and other.id == self.id
+
+    def __hash__(self):
+        return hash(self.id)
+
+    def __repr__(self):
+        try:
+            return f"<Client 0x{self.id:x} {self.title!r} class={self.wm_class} pid={self.pid}>"
+        except xerror.XError:
+            return f"<Client 0x{self.id:x} (gone)>"
+
+    def _property(self, name, kind=X.AnyPropertyType):
+        prop = self._window.get_full_property(self.session.atom(name), kind)
+        return None if prop is None else prop.value
+
+    def _atom_names(self, name):
+        value = self._property(name, Xatom.ATOM)
+        return {self.session.atom_name(a) for a in value} if value is not None else set()
+
+    @property
+    def title(self):
+        """_NET_WM_NAME, or WM_NAME for programs that set only that."""
+        name = self._property("_NET_WM_NAME", self.session.atom("UTF8_STRING"))
+        if name is None:
+            name = self._property("WM_NAME")
+        if isinstance(name, bytes):
+            return name.decode("utf-8", "replace")
+        return name
+
+    @property
+    def wm_class(self):
+        """(instance, class) from WM_CLASS, or None."""
+        return self._window.get_wm_class()
+
+    @property
+    def pid(self):
+        """The process that owns the window as the X server knows it (X-Resource), or
+        _NET_WM_PID where the server cannot tell."""
+        return self.session.owner_pid(self.id) or self.net_wm_pid
+
+    @property
+    def net_wm_pid(self):
+        """The pid the program itself announced in _NET_WM_PID, or None."""
+        value = self._property("_NET_WM_PID", Xatom.CARDINAL)
+        return int(value[0]) if value is not None and len(value) else None
+
+    @property
+    def window_types(self):
+        """_NET_WM_WINDOW_TYPE as atom names, e.g. {'_NET_WM_WINDOW_TYPE_DIALOG'}."""
+        return self._atom_names("_NET_WM_WINDOW_TYPE")
+
+    @property
+    def transient_for(self):
+        """The id of the window this one is a dialog of, or None."""
+        value = self._property("WM_TRANSIENT_FOR", Xatom.WINDOW)
+        return int(value[0]) if value is not None and len(value) else None
+
+    def geometry(self):
+        """Position and size of the client window itself, in root coordinates."""
+        size = self._window.get_geometry()
+        origin = self.session.root.translate_coords(self._window, 0, 0)
+        return Rect(origin.x, origin.y, size.width, size.height)
+
+    def frame(self):
+        """The window manager's frame: the client's ancestor that is a child of the root."""
+        window = self._window
+        while (parent := window.query_tree().parent).id != self.session.root.id:
+            window = parent
+        return window
+
+    def frame_geometry(self):
+        """Outer position and size of the window manager's frame, in root coordinates."""
+        geom = self.frame().get_geometry()
+        border = geom.border_width
+        return Rect(geom.x, geom.y, geom.width + 2 * border, geom.height + 2 * border)
+
+    @property
+    def wm_state(self):
+        """'normal', 'iconic' or 'withdrawn' from WM_STATE; None before it is managed."""
+        value = self._property("WM_STATE")
+        if value is None or not len(value):
+            return None
+        return _WM_STATE_NAMES.get(int(value[0]), str(value[0]))
+
+    @property
+    def net_wm_state(self):
+        """_NET_WM_STATE as atom names, e.g. {'_NET_WM_STATE_HIDDEN'}."""
+        return self._atom_names("_NET_WM_STATE")
+
+    def is_iconic(self):
+        return self.wm_state == "iconic"
+
+    def is_viewable(self):
+        return self._window.get_attributes().map_state == X.IsViewable
+
+    def is_focused(self):
+        return self.session.focused_client() == self
+
+    def exists(self):
+        try:
+            self._window.get_attributes()
+            return True
+        except xerror.XError:
+            return False
+
+    def screenshot(self):
+        return self.session.screenshot(*self.geometry())
+
+    def close(self):
+        """Asks to close the window as a taskbar's Close does: openbox passes the request to
+        the program as WM_DELETE_WINDOW (a user's close, not a destruction of the window)."""
+        self.session.send_wm_message(self.id, "_NET_CLOSE_WINDOW", [X.CurrentTime, _SOURCE_PAGER])
+
+    def activate(self):
+        """Restores (when iconic), raises and focuses the window, as a taskbar click does."""
+        self.session.send_wm_message(self.id, "_NET_ACTIVE_WINDOW",
+                                     [_SOURCE_PAGER, X.CurrentTime, 0])
+
+    def iconify(self):
+        """Minimises the window through the window manager (ICCCM WM_CHANGE_STATE)."""
+        self.session.send_wm_message(self.id, "WM_CHANGE_STATE", [3])
+
+    def wait_painted(self, timeout=DEFAULT_TIMEOUT):
+        self.session.wait_painted(self, timeout)
+        return self
+
+    def wait_focused(self, timeout=DEFAULT_TIMEOUT):
+        """Waits until the window manager has given this window the keyboard focus."""
+        poll(self.is_focused, timeout, f"{self} to have the focus")
+        return self
+
+    def wait_closed(self, timeout=DEFAULT_TIMEOUT):
+        """Waits until the window is gone or no longer shown."""
+        poll(lambda: not self.exists() or not self.is_viewable(), timeout, f"{self} to close")
+
+
+class LaunchedProgram:
+    """A program started in the session; its stdout and stderr go to a log file."""
+
+    def __init__(self, session, proc, log_path):
+        self.session = session
+        self.proc = proc
+        self.pid = proc.pid
+        self.log_path = log_path
+
+    @property
+    def name(self):
+        return os.path.basename(self.proc.args[0])
+
+    def output(self):
+        try:
+            with open(self.log_path, "rb") as log:
+                return log.read().decode("utf-8", "replace")
+        except FileNotFoundError:  # the session has ended and cleaned up
+            return ""
+
+    def running(self):
+        return self.proc.poll() is None
+
+    def wait_exit(self, timeout=DEFAULT_TIMEOUT):
+        """The exit status (negative: the signal that ended it); TimeoutError if it keeps
+        running."""
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise TimeoutError(f"{self.name} still running after {timeout:g} s") from None
+
+    def stop(self):
+        _stop(self.proc)
+
+    def windows(self, **filters):
+        """The program's top-level client windows; see XSession.clients."""
+        return self.session.clients(pid=self.pid, **filters)
+
+    def wait_window(self, timeout=DEFAULT_TIMEOUT, painted=True, **filters):
+        """The program's one shown top-level client window matching `filters` (see
+        XSession.clients), once it has painted. Fails at once if the program exits."""
+        def found():
+            if not self.running():
+                raise AssertionError(f"{self.name} exited with status {self.proc.returncode} "
+                                     f"before showing a window; its output:\n{self.output()}")
+            return self.session.find_client(pid=self.pid, **filters)
+        client = poll(found, timeout, f"a window of {self.name} {filters or ''}")
+        if painted:
+            self.session.wait_painted(client, timeout)
+        return client
+
+
+class XSession:
+    """Xvfb + openbox + a private session bus; everything started here ends on exit,
+    whatever happened inside the `with` block."""
+
+    def __init__(self, background=(0, 96, 128), size=SCREEN_SIZE, timeout=DEFAULT_TIMEOUT):
+        self.background = tuple(background)
+        self.size = tuple(size)
+        self.timeout = timeout
+        self.display = None  # this harness's own Xlib connection
+        self.display_name = None
+        self.root = None
+        self.env = None  # the environment launched programs get
+        self.wm_name = None
+        self.work_dir = None  # private folder: logs, runtime dir, bus socket; removed at close
+        self._servers = []  # (name, Popen), stopped in reverse order
+        self._programs = []
+        self._atoms = {}
+        self._sigterm_caught = False
+        self._previous_sigterm = None
+
+    # --- start and stop -------------------------------------------------------------
+
+    def __enter__(self):
+        self.work_dir = tempfile.mkdtemp(prefix="xsession-")
+        try:
+            self._catch_sigterm()
+            self._start_xvfb()
+            self._paint_root()
+            self._start_bus()
+            self._start_openbox()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    def close(self):
+        for program in reversed(self._programs):
+            program.stop()
+        if self.display is not None:
+            try:
+                self.display.close()
+            except Exception:
+                pass
+            self.display = None
+        for _, proc in reversed(self._servers):
+            _stop(proc)
+        self._programs, self._servers = [], []
+        if self.work_dir is not None:
+            shutil.rmtree(self.work_dir, ignore_errors=True)
+            self.work_dir = None
+        if self._sigterm_caught:
+            signal.signal(signal.SIGTERM, self._previous_sigterm or signal.SIG_DFL)
+            self._sigterm_caught = False
+
+    def pids(self):
+        """{name: pid} of every process this session started that has not been stopped."""
+        named = dict((name, proc.pid) for name, proc in self._servers)
+        named.update((f"{p.name}#{i}", p.pid) for i, p in enumerate(self._programs))
+        return named
+
+    def _catch_sigterm(self):
+        # A polite kill from a test runner becomes SystemExit, so `with` still cleans up.
+        def exit_on_sigterm(signum, frame):
+            raise SystemExit(128 + signum)
+        try:
+            self._previous_sigterm = signal.signal(signal.SIGTERM, exit_on_sigterm)
+            self._sigterm_caught = True
+        except ValueError:  # not the main thread: leave signals alone
+            pass
+
+    def _log(self, name):
+        return os.path.join(self.work_dir, name + ".log")
+
+    def _read_log(self, name):
+        try:
+            with open(self._log(name), "rb") as log:
+                return log.read().decode("utf-8", "replace")
+        except OSError:
+            return ""
+
+    def _start_announcing(self, name, argv_with_fd, env):
+        """Starts a server that writes one line (its display or address) to the descriptor
+        it is given; returns that line. argv_with_fd is a function of the descriptor."""
+        read_fd, write_fd = os.pipe()
+        try:
+            proc = _spawn(argv_with_fd(write_fd), env, self._log(name), pass_fds=(write_fd,))
+            self._servers.append((name, proc))
+            os.close(write_fd)
+            write_fd = None
+            line = b""
+            deadline = time.monotonic() + self.timeout
+            while not line.endswith(b"\n"):
+                remaining = deadline - time.monotonic()
+                if remaining <= 0 or not select.select([read_fd], [], [], remaining)[0]:
+                    raise RuntimeError(f"{name} did not start within {self.timeout:g} s:\n"
+                                       f"{self._read_log(name)}")
+                chunk = os.read(read_fd, 256)
+                if not chunk:
+                    raise RuntimeError(f"{name} failed to start:\n{self._read_log(name)}")
+                line += chunk
+            return line.decode().strip()
+        finally:
+            os.close(read_fd)
+            if write_fd is not None:
+                os.close(write_fd)
+
+    def _start_xvfb(self):
+        width, height = self.size
+        number = self._start_announcing("Xvfb", lambda fd: [
+            "Xvfb", "-displayfd", str(fd), "-screen", "0", f"{width}x{height}x24",
+            "-dpi", "96", "-nolisten", "tcp", "-noreset"], os.environ.copy())
+        self.display_name = f":{number}"
+        self.display = xdisplay.Display(self.display_name)
+        self.root = self.display.screen().root
+        self._check_visual()
+
+        runtime_dir = os.path.join(self.work_dir, "runtime")
+        os.mkdir(runtime_dir, 0o700)
+        self.env = {k: v for k, v in os.environ.items() if k not in _SCRUBBED_VARIABLES}
+        self.env.update(DISPLAY=self.display_name, XDG_RUNTIME_DIR=runtime_dir,
+                        QT_QPA_PLATFORM="xcb")
+
+    def _check_visual(self):
+        # screenshot() reads each pixel as 8-bit blue, green, red in a 32-bit unit.
+        screen = self.display.screen()
+        for depth in screen.allowed_depths:
+            for visual in depth.visuals:
+                if visual.visual_id == screen.root_visual:
+                    masks = (visual.red_mask, visual.green_mask, visual.blue_mask)
+                    if depth.depth == 24 and masks == (0xFF0000, 0xFF00, 0xFF):
+                        return
+        raise RuntimeError("the X server's root window is not 24-bit TrueColor")
+
+    def _paint_root(self):
+        r, g, b = self.background
+        colormap = self.display.screen().default_colormap
+        self.root.change_attributes(
+            background_pixel=colormap.alloc_color(r * 257, g * 257, b * 257).pixel)
+        self.root.clear_area()
+        self.display.sync()
+
+    def _start_bus(self):
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = self._start_announcing("dbus-daemon", lambda fd: [
+            "dbus-daemon", "--session", "--nofork", "--nopidfile",
+            f"--address=unix:dir={self.work_dir}", f"--print-address={fd}"], self.env)
+
+    def _start_openbox(self):
+        # Private XDG homes, so a user's own openbox configuration cannot change the tests.
+        env = dict(self.env)
+        for variable, folder in (("XDG_CONFIG_HOME", "config"), ("XDG_CACHE_HOME", "cache"),
+                                 ("XDG_DATA_HOME", "data")):
+            env[variable] = os.path.join(self.work_dir, folder)
+            os.mkdir(env[variable])
+        proc = _spawn(["openbox", "--sm-disable"], env, self._log("openbox"))
+        self._servers.append(("openbox", proc))
+
+        def ready():
+            if proc.poll() is not None:
+                raise RuntimeError(f"openbox exited with status {proc.returncode}:\n"
+                                   f"{self._read_log('openbox')}")
+            return self.window_manager_name()
+        self.wm_name = poll(ready, self.timeout, "openbox to announce itself")
+        self._wait_until_managing(proc)
+
+    def _wait_until_managing(self, wm_proc):
+        # openbox announces itself before its event loop runs, and a window mapped in
+        # between can stay unmanaged for good (seen with openbox 3.6). So ask about an
+        # unmapped probe window, again and again, until openbox answers: only its event
+        # loop does.
+        probe = self.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        extents = self.atom("_NET_FRAME_EXTENTS")
+
+        def answered():
+            if wm_proc.poll() is not None:
+                raise RuntimeError(f"openbox ended:\n{self._read_log('openbox')}")
+            if probe.get_full_property(extents, Xatom.CARDINAL) is not None:
+                return True
+            self.send_wm_message(probe.id, "_NET_REQUEST_FRAME_EXTENTS", [])
+            return False
+        try:
+            poll(answered, self.timeout, "openbox to handle requests")
+        finally:
+            probe.destroy()
+            self.display.sync()
+
+    def window_manager_name(self):
+        """The name the running window manager announces (EWMH), or None while none runs."""
+        check = self.root.get_full_property(self.atom("_NET_SUPPORTING_WM_CHECK"), Xatom.WINDOW)
+        if check is None or not len(check.value):
+            return None
+        child = self.display.create_resource_object("window", int(check.value[0]))
+        try:
+            own = child.get_full_property(self.atom("_NET_SUPPORTING_WM_CHECK"), Xatom.WINDOW)
+            if own is None or not len(own.value) or int(own.value[0]) != child.id:
+                return None
+            name = child.get_full_property(self.atom("_NET_WM_NAME"), self.atom("UTF8_STRING"))
+        except xerror.XError:
+            return None
+        return name.value.decode("utf-8", "replace") if name is not None else "(unnamed)"
+
+    # --- programs -------------------------------------------------------------------
+
+    def launch(self, argv, env=None):
+        """Starts argv in the session. `env` adds to the session's environment; a None
+        value removes that variable."""
+        full_env = dict(self.env)
+        for key, value in (env or {}).items():
+            if value is None:
+                full_env.pop(key, None)
+            else:
+                full_env[key] = str(value)
+        log_path = self._log(f"program-{len(self._programs)}")
+        program = LaunchedProgram(self, _spawn([str(a) for a in argv], full_env, log_path),
+                                  log_path)
+        self._programs.append(program)
+        return program
+
+    # --- windows --------------------------------------------------------------------
+
+    def atom(self, name):
+        if name not in self._atoms:
+            self._atoms[name] = self.display.intern_atom(name)
+        return self._atoms[name]
+
+    def atom_name(self, atom):
+        return self.display.get_atom_name(atom)
+
+    def owner_pid(self, resource_id):
+        """The pid of the local X client that created a resource, or None."""
+        if not self.display.has_extension("X-Resource"):
+            return None
+        try:
+            reply = self.display.res_query_client_ids(
+                [{"client": resource_id, "mask": res.LocalClientPIDMask}])
+        except xerror.XError:
+            return None
+        for client_id in reply.ids:
+            if client_id.spec.mask & res.LocalClientPIDMask and client_id.value:
+                return int(client_id.value[0])
+        return None
+
+    def clients(self, pid=None, title=None, wm_class=None, window_type=None, exclude=(),
+                viewable=False):
+        """The top-level client windows the window manager manages (_NET_CLIENT_LIST, in
+        the order it took them on), filtered: `title` exactly; `wm_class` the instance or
+        the class name; `window_type` a suffix such as 'DIALOG'; `exclude` Clients or ids;
+        `viewable` only those shown now (not iconic, not withdrawn)."""
+        listed = self.root.get_full_property(self.atom("_NET_CLIENT_LIST"), Xatom.WINDOW)
+        skip = {c.id if isinstance(c, Client) else int(c) for c in exclude}
+        found = []
+        for window_id in (listed.value if listed is not None else []):
+            if int(window_id) in skip:
+                continue
+            client = Client(self, int(window_id))
+            try:
+                if ((pid is not None and client.pid != pid)
+                        or (title is not None and client.title != title)
+                        or (wm_class is not None and wm_class not in (client.wm_class or ()))
+                        or (window_type is not None and f"_NET_WM_WINDOW_TYPE_{window_type}"
+                            not in client.window_types)
+                        or (viewable and not client.is_viewable())):
+                    continue
+            except xerror.XError:  # it went away while we looked
+                continue
+            found.append(client)
+        return found
+
+    def find_client(self, **filters):
+        """The one shown client matching `filters` (see clients), None if there is none.
+        More than one is an error, so that a test never picks a window by chance."""
+        matches = self.clients(viewable=True, **filters)
+        if len(matches) > 1:
+            raise AssertionError(f"several windows match {filters}: {matches}")
+        return matches[0] if matches else None
+
+    def wait_client(self, timeout=DEFAULT_TIMEOUT, painted=True, **filters):
+        """Waits for find_client(**filters) and, unless painted=False, for its painting."""
+        client = poll(lambda: self.find_client(**filters), timeout, f"a window {filters}")
+        if painted:
+            self.wait_painted(client, timeout)
+        return client
+
+    def focused_client(self):
+        """The client window with the keyboard focus, as the window manager says."""
+        active = self.root.get_full_property(self.atom("_NET_ACTIVE_WINDOW"), Xatom.WINDOW)
+        if active is None or not len(active.value) or int(active.value[0]) == 0:
+            return None
+        return Client(self, int(active.value[0]))
+
+    def wait_painted(self, client, timeout=DEFAULT_TIMEOUT):
+        """Waits until the client's area shows a picture that holds still and is not one flat
+        colour. Before its first paint a window shows one flat colour: its background or,
+        when it has none (as Qt's windows), the desktop it covers. A window that really
+        paints one flat colour never counts as painted: pass painted=False for it."""
+        previous = []
+
+        def settled():
+            shot = self.screenshot(*client.geometry())
+            same = bool(previous) and previous[0].rect == shot.rect and previous[0].rgb == shot.rgb
+            previous[:] = [shot]
+            return same and len(shot.colours(limit=2)) >= 2
+        poll(settled, timeout, f"{client} to be painted")
+
+    def send_wm_message(self, window_id, message, data):
+        """Sends a client message about a window to the root, as pagers and taskbars do."""
+        event = protocol.event.ClientMessage(
+            window=self.display.create_resource_object("window", window_id),
+            client_type=self.atom(message), data=(32, (list(data) + [0] * 5)[:5]))
+        self.root.send_event(event, event_mask=X.SubstructureRedirectMask
+                             | X.SubstructureNotifyMask)
+        self.display.sync()
+
+    # --- the screen -----------------------------------------------------------------
+
+    def screenshot(self, x=0, y=0, width=None, height=None):
+        """What the screen shows in the rectangle (clipped to the screen; the whole screen
+        by default), read from the root window: exactly what a user would see."""
+        right = self.size[0] if width is None else min(x + width, self.size[0])
+        bottom = self.size[1] if height is None else min(y + height, self.size[1])
+        x, y = max(x, 0), max(y, 0)
+        width, height = right - x, bottom - y
+        if width <= 0 or height <= 0:
+            raise ValueError("the rectangle lies outside the screen")
+        data = self.root.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF).data
+        if len(data) != width * height * 4:
+            raise RuntimeError(f"unexpected image layout: {len(data)} bytes for {width}x{height}")
+        rgb = bytearray(width * height * 3)
+        if self.display.display.info.image_byte_order == X.LSBFirst:
+            rgb[0::3], rgb[1::3], rgb[2::3] = data[2::4], data[1::4], data[0::4]
+        else:
+            rgb[0::3], rgb[1::3], rgb[2::3] = data[1::4], data[2::4], data[3::4]
+        return Screenshot(x, y, width, height, rgb)
+
+    def wait_screen(self, condition, rect=None, timeout=DEFAULT_TIMEOUT, what="the screen"):
+        """Takes screenshots (of `rect`, default the whole screen) until condition(shot) is
+        true, and returns that screenshot: for checking what a program draws in reply."""
+        found = []
+
+        def check():
+            shot = self.screenshot(*(rect or ()))
+            if condition(shot):
+                found.append(shot)
+                return True
+            return False
+        poll(check, timeout, what)
+        return found[0]
+
+    def save_screenshot(self, path):
+        self.screenshot().save_png(path)
+
+    # --- input, through xdotool (XTEST: the server sees a real device) ---------------
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True,
+                       stdin=subprocess.DEVNULL, timeout=self.timeout)
+        self.display.sync()
+
+    def move(self, x, y):
+        self.xdotool("mousemove", x, y)
+
+    def press(self, x, y, button=1):
+        """Moves to (x, y) and presses the button without releasing it."""
+        self.xdotool("mousemove", x, y, "mousedown", button)
+
+    def release(self, x, y, button=1):
+        """Moves to (x, y) and releases the button."""
+        self.xdotool("mousemove", x, y, "mouseup", button)
+
+    def click(self, x, y, button=1):
+        self.xdotool("mousemove", x, y, "click", button)
+
+    def double_click(self, x, y, button=1):
+        # 50 ms between the clicks: well inside any toolkit's double-click interval.
+        self.xdotool("mousemove", x, y, "click", "--repeat", 2, "--delay", 50, button)
+
+    def drag(self, start, end, button=1, steps=10):
+        """Presses at start, moves to end in even steps, releases there."""
+        (x0, y0), (x1, y1) = start, end
+        args = ["mousemove", x0, y0, "mousedown", button]
+        for i in range(1, steps + 1):
+            args += ["mousemove", x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps]
+        self.xdotool(*args, "mouseup", button)
+
+    def pointer(self):
+        reply = self.root.query_pointer()
+        return (reply.root_x, reply.root_y)
+
+    def type_text(self, text, delay_ms=20):
+        """Types text into whatever has the keyboard focus."""
+        self.xdotool("type", "--delay", delay_ms, "--", text)
+
+    def key(self, *keys):
+        """Presses and releases keys by keysym name: key('Tab'), key('ctrl+a', 'BackSpace')."""
+        self.xdotool("key", "--", *keys)
