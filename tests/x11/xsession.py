@@ -38,10 +38,12 @@ SCREEN_SIZE = (1280, 1024)
 
 Rect = namedtuple("Rect", "x y width height")
 
-# Variables that would make a launched program bypass this session or scale its window.
+# Variables that would make a launched program bypass this session, or change how its
+# window looks or scales.
 _SCRUBBED_VARIABLES = ("WAYLAND_DISPLAY", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
                        "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING",
-                       "QT_FONT_DPI", "QT_QPA_PLATFORMTHEME", "DBUS_SESSION_BUS_PID")
+                       "QT_FONT_DPI", "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE",
+                       "DBUS_SESSION_BUS_PID")
 
 _WM_STATE_NAMES = {0: "withdrawn", 1: "normal", 3: "iconic"}
 _SOURCE_PAGER = 2  # EWMH source indication: the request comes from a pager or taskbar
