@@ -9,6 +9,8 @@
 // in place: the operation that produces it is finished where Settled() stands, and what
 // uses the result comes after it.
 
+#include <type_traits>
+
 #include "calc/errors.h"
 #include "calc/float_environment.h"
 
@@ -17,8 +19,14 @@ namespace calc::detail {
 template <class Number>
 [[nodiscard]] inline Number Settled(Number value) noexcept
 {
-#if defined(__GNUC__) || defined(__clang__)
-    asm volatile("" : "+m"(value));
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    if constexpr (std::is_same_v<Number, long double>) {
+        asm volatile("" : "+t"(value));  // in the x87 top register
+    } else if constexpr (std::is_floating_point_v<Number>) {
+        asm volatile("" : "+x"(value));  // in an SSE register
+    } else {
+        asm volatile("" : "+m"(value));
+    }
 #else
     volatile Number pinned = value;
     value = pinned;
@@ -26,13 +34,16 @@ template <class Number>
     return value;
 }
 
+inline constexpr int kReportedFaults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+
 // Invalid operation, division by zero and overflow are reported; underflow, inexact result
 // and denormal operand are silent. Throws the error of a reported fault raised since the
-// flags were last cleared, in the order of precedence the x87 gives them.
+// flags were last cleared, in the x87's order of precedence. Every step checked this way is
+// an x87 operation, so only the x87 flags are read.
 inline void ThrowOnReportedFault()
 {
-    const int raised = RaisedFloatingPointFlags();
-    if ((raised & (FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW)) == 0) [[likely]] {
+    const int raised = RaisedX87Flags();
+    if ((raised & kReportedFaults) == 0) [[likely]] {
         return;
     }
     ClearFloatingPointFlags();
@@ -45,11 +56,18 @@ inline void ThrowOnReportedFault()
     throw EOverflow();
 }
 
-// Clears the flags on entry, so that a check sees only what the call itself raised, and on
-// the way out, by return or by error, so that the call leaves none raised.
+// On entry, clears faults raised before the call, so that a check sees only the call's own;
+// on the way out, by return or by error, clears every flag, so that the call leaves none
+// raised. (Clearing costs tens of cycles, more than the arithmetic, so it is done only
+// when something is raised.)
 class FaultScope {
 public:
-    FaultScope() noexcept { ClearFloatingPointFlags(); }
+    FaultScope() noexcept
+    {
+        if ((RaisedX87Flags() & kReportedFaults) != 0) {
+            ClearFloatingPointFlags();
+        }
+    }
     ~FaultScope() { ClearFloatingPointFlags(); }
     FaultScope(const FaultScope&) = delete;
     FaultScope& operator=(const FaultScope&) = delete;

@@ -29,29 +29,43 @@ struct FloatingPointControls {
 FloatingPointControls CurrentFloatingPointControls() noexcept;
 
 // RaisedFloatingPointFlags(): the status flags raised so far, x87 and SSE together, as
-// FE_* bits plus kDenormalOperandFlag.
+// FE_* bits plus kDenormalOperandFlag. RaisedX87Flags(): the same for the x87 alone.
 // ClearFloatingPointFlags(): clears every status flag, x87 and SSE; leaves rounding,
 // precision and masks alone.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+
+// The x87 status word's flags, with its stack-fault and error-summary bits.
+inline constexpr unsigned kX87StatusFlags = 0xFF;
 
 static_assert(FE_INVALID == 0x01 && FE_DIVBYZERO == 0x04 && FE_OVERFLOW == 0x08 &&
                   FE_UNDERFLOW == 0x10 && FE_INEXACT == 0x20,
               "the FE_* bits are expected to be the x87/SSE status bits");
 
-// The <cfenv> calls save and reload the whole x87 environment; these touch only the flags,
-// which keeps a flag check within a few cycles.
-inline int RaisedFloatingPointFlags() noexcept
+// The <cfenv> calls save and reload the whole x87 environment; these touch only the flags.
+
+// The x87 status flags alone, the ones long double arithmetic raises.
+inline int RaisedX87Flags() noexcept
 {
     std::uint16_t x87Status;
-    std::uint32_t mxcsr;
     asm volatile("fnstsw %0" : "=m"(x87Status) : : "memory");
+    return x87Status & kEveryFlag;
+}
+
+inline int RaisedFloatingPointFlags() noexcept
+{
+    std::uint32_t mxcsr;
     asm volatile("stmxcsr %0" : "=m"(mxcsr) : : "memory");
-    return static_cast<int>((x87Status | mxcsr) & static_cast<unsigned>(kEveryFlag));
+    return RaisedX87Flags() | static_cast<int>(mxcsr & static_cast<unsigned>(kEveryFlag));
 }
 
 inline void ClearFloatingPointFlags() noexcept
 {
-    asm volatile("fnclex" : : : "memory");
+    // fnclex waits for the x87 to finish and costs far more than a look at the flags.
+    std::uint16_t x87Status;
+    asm volatile("fnstsw %0" : "=m"(x87Status) : : "memory");
+    if ((x87Status & kX87StatusFlags) != 0) {
+        asm volatile("fnclex" : : : "memory");
+    }
     std::uint32_t mxcsr;
     asm volatile("stmxcsr %0" : "=m"(mxcsr) : : "memory");
     if ((mxcsr & static_cast<unsigned>(kEveryFlag)) != 0) {
@@ -62,6 +76,7 @@ inline void ClearFloatingPointFlags() noexcept
 
 #else
 
+inline int RaisedX87Flags() noexcept { return std::fetestexcept(FE_ALL_EXCEPT); }
 inline int RaisedFloatingPointFlags() noexcept { return std::fetestexcept(FE_ALL_EXCEPT); }
 inline void ClearFloatingPointFlags() noexcept { std::feclearexcept(FE_ALL_EXCEPT); }
 

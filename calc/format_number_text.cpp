@@ -1,4 +1,5 @@
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -40,10 +41,64 @@ std::uint64_t EighteenDigits(long double magnitude, int exponent)
     return RoundToInteger(ScaleByPowerOfTen(magnitude, 18 - exponent));
 }
 
-Decimal ToDecimal(long double magnitude)
+// The fields of the x87 format: sign, 15-bit biased exponent, and a 64-bit significand
+// with an explicit integer bit (clear in subnormals).
+struct ExtendedFields {
+    std::uint64_t significand;
+    int biasedExponent;
+    bool negative;
+
+    static ExtendedFields Of(long double value)
+    {
+        std::uint64_t significand = 0;
+        std::uint16_t signAndExponent = 0;
+        std::memcpy(&significand, &value, sizeof significand);
+        std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value) + sizeof significand,
+                    sizeof signAndExponent);
+        return {significand, signAndExponent & 0x7FFF, (signAndExponent & 0x8000) != 0};
+    }
+
+    bool IsInfinityOrNaN() const { return biasedExponent == 0x7FFF; }
+    bool IsNaN() const { return IsInfinityOrNaN() && (significand << 1) != 0; }
+    bool IsZero() const { return biasedExponent == 0 && significand == 0; }
+
+    // e2 such that a finite nonzero magnitude lies in [2^e2, 2^(e2 + 1)).
+    int BinaryExponent() const
+    {
+        if (biasedExponent != 0) {
+            return biasedExponent - 16383;
+        }
+        return (63 - std::countl_zero(significand)) - 16445;
+    }
+};
+
+// Drops the trailing zeros of a nonzero number of at most 15 digits, returning how many
+// there were.
+int StripTrailingZeros(std::uint64_t& number)
+{
+    int zeros = 0;
+    if (number % 100'000'000 == 0) {
+        number /= 100'000'000;
+        zeros += 8;
+    }
+    if (number % 10'000 == 0) {
+        number /= 10'000;
+        zeros += 4;
+    }
+    if (number % 100 == 0) {
+        number /= 100;
+        zeros += 2;
+    }
+    if (number % 10 == 0) {
+        number /= 10;
+        zeros += 1;
+    }
+    return zeros;
+}
+
+Decimal ToDecimal(long double magnitude, int e2)
 {
     // magnitude lies in [2^e2, 2^(e2 + 1)); 19728 / 65536 is log10(2) a little short.
-    const int e2 = std::ilogb(magnitude);
     int exponent = ((e2 * 19728) >> 16) + 1;  // >> rounds toward minus infinity
 
     std::uint64_t scaled = EighteenDigits(magnitude, exponent);
@@ -70,13 +125,10 @@ Decimal ToDecimal(long double magnitude)
 
     Decimal decimal{};
     decimal.exponent = exponent;
-    for (int i = kSignificantDigits - 1; i >= 0; --i) {
+    decimal.count = kSignificantDigits - StripTrailingZeros(leading);
+    for (int i = decimal.count - 1; i >= 0; --i) {
         decimal.digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + leading % 10);
         leading /= 10;
-    }
-    decimal.count = kSignificantDigits;
-    while (decimal.digits[static_cast<std::size_t>(decimal.count - 1)] == '0') {
-        --decimal.count;  // the first digit is never zero
     }
     return decimal;
 }
@@ -120,20 +172,21 @@ private:
 
 std::string FormatNumberText(long double value, char decimalSeparator)
 {
-    if (std::isnan(value)) {
-        return "NAN";
+    const ExtendedFields fields = ExtendedFields::Of(value);
+    if (fields.IsInfinityOrNaN()) {
+        if (fields.IsNaN()) {
+            return "NAN";
+        }
+        return fields.negative ? "-INF" : "INF";
     }
-    if (std::isinf(value)) {
-        return value < 0 ? "-INF" : "INF";
-    }
-    if (value == 0) {
+    if (fields.IsZero()) {
         return "0";  // negative zero too
     }
 
-    const Decimal decimal = ToDecimal(std::fabs(value));
+    const Decimal decimal = ToDecimal(std::fabs(value), fields.BinaryExponent());
     const int e = decimal.exponent;
     TextBuilder text;
-    if (std::signbit(value)) {
+    if (fields.negative) {
         text.Add('-');
     }
     if (e >= -3 && e <= 15) {

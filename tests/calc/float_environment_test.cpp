@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
+
 struct NamedCall {
     std::string name;
     std::function<void()> call;
@@ -34,7 +36,6 @@ std::function<void()> IgnoringErrors(Call call)
 // operands, and each fault that becomes an error.
 std::vector<NamedCall> CallsThatRaiseFlags()
 {
-    constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
     const float tinySingle = std::numeric_limits<float>::denorm_min();
     return {
         {"parse inexact", IgnoringErrors([] { (void)calc::ParseNumberText("0.1", '.'); })},
@@ -50,12 +51,12 @@ std::vector<NamedCall> CallsThatRaiseFlags()
         {"divide by zero", IgnoringErrors([] { (void)calc::ChargeHours(5.0F, 0.0F); })},
         {"zero by zero", IgnoringErrors([] { (void)calc::ChargeHours(0.0F, 0.0F); })},
         {"split", IgnoringErrors([] { (void)calc::SplitHoursMinutes(6.159999999999999); })},
-        {"split NaN", IgnoringErrors([kNaN] { (void)calc::SplitHoursMinutes(static_cast<double>(kNaN)); })},
+        {"split NaN", IgnoringErrors([] { (void)calc::SplitHoursMinutes(static_cast<double>(kNaN)); })},
         {"format", IgnoringErrors([] { (void)calc::FormatNumberText(1.0L / 3.0L, '.'); })},
         {"format tiny", IgnoringErrors([] {
              (void)calc::FormatNumberText(std::numeric_limits<long double>::denorm_min(), '.');
          })},
-        {"format NaN", IgnoringErrors([kNaN] { (void)calc::FormatNumberText(kNaN, '.'); })},
+        {"format NaN", IgnoringErrors([] { (void)calc::FormatNumberText(kNaN, '.'); })},
         {"compute", IgnoringErrors([] { (void)calc::ComputeChargeTime("0.5", "0.1", '.'); })},
         {"compute overflow", IgnoringErrors([] { (void)calc::ComputeChargeTime("1", "1e39", '.'); })},
         {"compute divide by zero", IgnoringErrors([] { (void)calc::ComputeChargeTime("5", "0", '.'); })},

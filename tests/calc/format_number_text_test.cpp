@@ -104,18 +104,17 @@ TEST(FormatNumberText, WholeNumbersBelowTenTo15AreWrittenInFull)
     }
 }
 
-// Tiny magnitudes whose first estimate of the decimal exponent is one too high still give
-// 15 significant digits, not a leading zero.
+// For some tiny binades the first estimate of the decimal exponent is one too high, so
+// the low end of the binade scales to fewer than 18 digits: the text must still start with
+// a significant digit.
 TEST(FormatNumberText, TinyValuesKeepAllDigits)
 {
-    for (int e2 = -16445; e2 < -100; e2 += 7) {
-        const long double value = std::ldexp(1.2345L, e2);
-        const std::string text = calc::FormatNumberText(value, '.');
-        SCOPED_TRACE(text);
-        ASSERT_NE(text[0], '0');
-        ASSERT_NE(text.find('E'), std::string::npos);
+    for (int e2 = -16445; e2 < -100; ++e2) {
+        const std::string text = calc::FormatNumberText(std::ldexp(1.0L, e2), '.');
+        ASSERT_TRUE(text[0] >= '1' && text[0] <= '9') << "2^" << e2 << ": " << text;
+        ASSERT_NE(text.find('E'), std::string::npos) << "2^" << e2 << ": " << text;
     }
-    EXPECT_EQ(calc::FormatNumberText(1e-205L, '.'), "1E-205");
+    EXPECT_EQ(calc::FormatNumberText(0x1p-681L, '.'), "9.96719495109757E-206");
 }
 
 }  // namespace
