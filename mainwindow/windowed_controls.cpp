@@ -2,7 +2,37 @@
 
 #include "mainwindow/fonts.h"
 
+#include <QApplication>
+#include <QProxyStyle>
+
 namespace {
+// The boxes were laid out for 13-pixel indicators with a narrow gap; the desktop
+// style's larger ones would clip captions such as "NI-CD" in their 49-pixel controls.
+class CompactIndicatorStyle : public QProxyStyle {
+public:
+  int pixelMetric(PixelMetric metric, const QStyleOption *option,
+                  const QWidget *widget) const override {
+    switch (metric) {
+    case PM_IndicatorWidth:
+    case PM_IndicatorHeight:
+    case PM_ExclusiveIndicatorWidth:
+    case PM_ExclusiveIndicatorHeight: return 13;
+    case PM_CheckBoxLabelSpacing:
+    case PM_RadioButtonLabelSpacing: return 4;
+    default: return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+  }
+};
+
+QStyle *CompactIndicators() {
+  static QStyle *style = [] {
+    auto *compact = new CompactIndicatorStyle;
+    compact->setParent(qApp); // lives as long as the application
+    return compact;
+  }();
+  return style;
+}
+
 void ApplyBackground(QWidget &control, TColor background) {
   QPalette palette = control.palette();
   palette.setColor(QPalette::Window, background.Resolve());
@@ -26,6 +56,7 @@ TRadioButton::TRadioButton(QWidget *owner, const QString &name, const QRect &bou
   setGeometry(bounds);
   setFont(MakeFont(kWindowFont));
   ApplyBackground(*this, background);
+  setStyle(CompactIndicators());
   setEnabled(enabled);
   // A disabled button is not there for the mouse: what lies below takes the event.
   setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
@@ -38,6 +69,7 @@ TCheckBox::TCheckBox(QWidget *owner, const QString &name, const QRect &bounds, T
   setGeometry(bounds);
   setFont(MakeFont(kWindowFont));
   ApplyBackground(*this, background);
+  setStyle(CompactIndicators());
   setTristate(false);
   setChecked(checked);
   // clicked() comes from the user alone (mouse or Space), after the toggle.
