@@ -3,9 +3,9 @@
 #include "calc/calculation_steps.h"
 #include "calc/fault_check.h"
 
-// Each function clears the status flags before its step and after it. Settled() keeps the
-// arguments from being used before the flags are cleared and the results from being
-// finished after they are cleared again.
+// Each function runs its steps inside a FaultScope: faults raised before the call do not
+// count, and no flag stays raised after it. Settled() keeps the arguments from being used
+// before the scope begins and the results from being finished after it ends.
 
 namespace calc {
 
@@ -47,7 +47,8 @@ ChargeTimeTexts ComputeChargeTime(std::string_view capacityText, std::string_vie
                                   char decimalSeparator)
 {
     const FaultScope scope;
-    const float current = steps::NarrowToSingle(steps::ParseNumberText(currentText, decimalSeparator));
+    const float current =
+        steps::NarrowToSingle(steps::ParseNumberText(currentText, decimalSeparator));
     const float capacity =
         steps::NarrowToSingle(steps::ParseNumberText(capacityText, decimalSeparator));
     const auto hours = static_cast<double>(steps::ChargeHours(capacity, current));

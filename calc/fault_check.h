@@ -1,8 +1,8 @@
 #pragma once
 
-// How a calculation turns floating-point faults into errors without trapping: the flags
-// are cleared before a call, each step that can fault is followed by a look at the flags,
-// and a reported fault becomes its error kind.
+// How a calculation turns floating-point faults into errors without trapping: faults
+// raised before a call are cleared, each step that can fault is followed by a look at the
+// flags, a reported fault becomes its error kind, and the call clears what it raised.
 //
 // Optimising compilers do not treat the status flags as data, so they may move an
 // operation to after the look at the flags, or before the clearing. Settled() pins a value
@@ -56,10 +56,9 @@ inline void ThrowOnReportedFault()
     throw EOverflow();
 }
 
-// On entry, clears faults raised before the call, so that a check sees only the call's own;
-// on the way out, by return or by error, clears every flag, so that the call leaves none
-// raised. (Clearing costs tens of cycles, more than the arithmetic, so it is done only
-// when something is raised.)
+// On entry, clears faults raised before the call, so that a check sees only the call's own
+// (silent flags may stay: no check looks at them); on the way out, by return or by error,
+// clears every flag, so that the call leaves none raised.
 class FaultScope {
 public:
     FaultScope() noexcept

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Prints the power-of-ten factors of calc/powers_of_ten.cpp.
+"""Prints the power-of-ten tables of calc/powers_of_ten.h.
 
 Each power is rounded to the nearest 80-bit extended value (64-bit significand, ties to
 even) with exact integer arithmetic, and written as a hexadecimal literal whose mantissa is
@@ -24,10 +24,11 @@ def extended_literal(power: int) -> str:
 
 def table(name: str, powers: list[int]) -> str:
     rows = "\n".join(f"    {extended_literal(p)},  // 1e{p}" for p in powers)
-    return f"{name} = {{{{\n{rows}\n}}}};"
+    return (f"inline constexpr std::array<long double, {len(powers)}> {name} = {{{{\n"
+            f"{rows}\n}}}};\n")
 
 
 if __name__ == "__main__":
-    print(table("kSmallPowers", list(range(32))))
-    print(table("kMediumPowers", [32 * i for i in range(16)]))
-    print(table("kLargePowers", [512 * i for i in range(10)]))
+    print(table("kSmallPowersOfTen", list(range(32))))
+    print(table("kMediumPowersOfTen", [32 * i for i in range(16)]))
+    print(table("kLargePowersOfTen", [512 * i for i in range(10)]))
