@@ -1,0 +1,123 @@
+#include "resources/tools/charger_label.h"
+
+#include "resources/tools/photo_look.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace {
+
+// The drawing is laid out on a 193-unit square and rendered at this many pixels per unit
+// before the camera's downscale.
+constexpr int kDetail = 3;
+constexpr double kUnits = 193.0;
+
+const QColor kPrint(0xe9, 0xe8, 0xe2);
+
+QFont printFont(double pixelSize, bool bold = false, double stretchPercent = 100) {
+  QFont font("Liberation Sans");
+  font.setPixelSize(static_cast<int>(pixelSize * kDetail));
+  font.setBold(bold);
+  font.setStretch(static_cast<int>(stretchPercent));
+  return font;
+}
+
+// Text drawn in design units although the font sizes are in device pixels.
+void printText(QPainter &painter, QPointF baseline, const QString &text, const QFont &font) {
+  painter.save();
+  painter.scale(1.0 / kDetail, 1.0 / kDetail);
+  painter.setFont(font);
+  painter.setPen(kPrint);
+  painter.drawText(baseline * kDetail, text);
+  painter.restore();
+}
+
+double textWidth(const QString &text, const QFont &font) {
+  return QFontMetricsF(font).horizontalAdvance(text) / kDetail;
+}
+
+void drawPlastic(QPainter &painter) {
+  QLinearGradient sheen(QPointF(0, 0), QPointF(kUnits, kUnits));
+  sheen.setColorAt(0, QColor(0x34, 0x34, 0x36));
+  sheen.setColorAt(0.5, QColor(0x1a, 0x1a, 0x1b));
+  sheen.setColorAt(1, QColor(0x0c, 0x0c, 0x0d));
+  painter.fillRect(QRectF(-40, -40, kUnits + 80, kUnits + 80), sheen);
+}
+
+// A ring with a stylised bolt: the maker's mark.
+void drawLogo(QPainter &painter, QPointF centre, double radius) {
+  painter.setPen(QPen(kPrint, 2.2));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawEllipse(centre, radius, radius);
+  QPolygonF bolt({{2, -10}, {-5, 1.5}, {0, 1.5}, {-3, 10.5}, {5.5, -2}, {0.5, -2}, {4, -10}});
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(kPrint);
+  painter.drawPolygon(bolt.translated(centre));
+}
+
+void drawDoubleInsulationMark(QPainter &painter, QPointF topLeft, double side) {
+  painter.setPen(QPen(kPrint, 1.3));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(QRectF(topLeft, QSizeF(side, side)));
+  const double inset = side * 0.27;
+  painter.drawRect(QRectF(topLeft + QPointF(inset, inset), QSizeF(side - 2 * inset, side - 2 * inset)));
+}
+
+// Returns the rectangle, in design units, that the output figures occupy.
+QRectF drawPrint(QPainter &painter) {
+  drawLogo(painter, QPointF(27, 30), 14);
+  printText(painter, {46, 30}, "KVELTRON", printFont(19, true, 105));
+  printText(painter, {47, 43}, "Ni-MH / Ni-Cd CHARGER", printFont(8.6, false, 100));
+
+  painter.setPen(QPen(kPrint, 1.1));
+  painter.drawLine(QPointF(12, 52), QPointF(181, 52));
+
+  const QFont line = printFont(12.5, false, 95);
+  printText(painter, {13, 74}, "MODEL: KV-2188", line);
+  printText(painter, {13, 100}, "INPUT: 230V~ 50Hz 3W", line);
+  const QString output = "OUTPUT:";
+  printText(painter, {13, 126}, output, line);
+  const QString figures = "DC 2.8V  180mA";
+  const double figuresLeft = 13 + textWidth(output + " ", line);
+  printText(painter, {figuresLeft, 126}, figures, line);
+  printText(painter, {13, 160}, "MADE IN CHINA", printFont(11.5, false, 95));
+  drawDoubleInsulationMark(painter, {150, 146}, 17);
+
+  return {figuresLeft, 113, textWidth(figures, line), 13};
+}
+
+} // namespace
+
+QImage drawChargerLabel(int size) {
+  const int detailed = static_cast<int>(kUnits) * kDetail;
+  QImage photo(detailed, detailed, QImage::Format_RGB32);
+  QPainter painter(&photo);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.scale(kDetail, kDetail);
+  // The camera was held slightly crooked.
+  painter.translate(kUnits / 2, kUnits / 2);
+  painter.rotate(-2.2);
+  painter.translate(-kUnits / 2, -kUnits / 2);
+  drawPlastic(painter);
+  const QRectF figures = drawPrint(painter);
+  const QTransform toPhoto = painter.transform();
+  painter.end();
+
+  Grain grain(0x5eed0001);
+  softenFocus(photo, 1);
+  addGrain(photo, grain, 7);
+  addUnevenLight(photo, {0.3, 0.25}, 0.55);
+  QImage picture = shrink(photo, size);
+  addGrain(picture, grain, 2.5);
+
+  // The marking was added afterwards, straight, under the tilted figures.
+  const QRectF onPhoto = toPhoto.mapRect(figures);
+  const double scale = static_cast<double>(size) / detailed;
+  QPainter marker(&picture);
+  marker.fillRect(QRectF(onPhoto.left() * scale - 1, onPhoto.bottom() * scale + 2,
+                         onPhoto.width() * scale + 2, 4),
+                  QColor(0x1e, 0xf0, 0x1e));
+  return picture;
+}

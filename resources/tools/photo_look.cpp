@@ -1,0 +1,94 @@
+#include "resources/tools/photo_look.h"
+
+#include <QPainter>
+#include <QRadialGradient>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+double Grain::next() {
+  // Twelve uniform numbers summed: close enough to a bell curve for grain.
+  double sum = 0;
+  for (int i = 0; i < 12; ++i) {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 7;
+    state_ ^= state_ << 17;
+    sum += static_cast<double>(state_ >> 11) / static_cast<double>(1ULL << 53);
+  }
+  return sum - 6.0;
+}
+
+namespace {
+
+int clampLevel(double value) { return std::clamp(static_cast<int>(std::lround(value)), 0, 255); }
+
+} // namespace
+
+void addUnevenLight(QImage &image, QPointF litSpot, double edgeLevel) {
+  const QPointF centre(litSpot.x() * image.width(), litSpot.y() * image.height());
+  const double reach = std::hypot(std::max(centre.x(), image.width() - centre.x()),
+                                  std::max(centre.y(), image.height() - centre.y()));
+  QRadialGradient light(centre, reach);
+  const int edge = clampLevel(255 * edgeLevel);
+  light.setColorAt(0, Qt::white);
+  light.setColorAt(0.45, QColor(240, 240, 240));
+  light.setColorAt(1, QColor(edge, edge, edge));
+  QPainter painter(&image);
+  painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+  painter.fillRect(image.rect(), light);
+}
+
+void addGrain(QImage &image, Grain &grain, double sigma) {
+  for (int y = 0; y < image.height(); ++y) {
+    auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      const double grey = grain.next() * sigma;
+      const double red = grey + grain.next() * sigma / 4;
+      const double blue = grey + grain.next() * sigma / 4;
+      row[x] = qRgba(clampLevel(qRed(row[x]) + red), clampLevel(qGreen(row[x]) + grey),
+                     clampLevel(qBlue(row[x]) + blue), qAlpha(row[x]));
+    }
+  }
+}
+
+namespace {
+
+// One horizontal box-blur pass over 32-bit pixels, edges repeated.
+void boxBlurRows(QImage &image, int radius) {
+  const int width = image.width();
+  std::vector<QRgb> source(static_cast<std::size_t>(width));
+  const int span = 2 * radius + 1;
+  for (int y = 0; y < image.height(); ++y) {
+    auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+    std::copy(row, row + width, source.begin());
+    for (int x = 0; x < width; ++x) {
+      int red = 0, green = 0, blue = 0;
+      for (int k = -radius; k <= radius; ++k) {
+        const QRgb pixel = source[static_cast<std::size_t>(std::clamp(x + k, 0, width - 1))];
+        red += qRed(pixel);
+        green += qGreen(pixel);
+        blue += qBlue(pixel);
+      }
+      row[x] = qRgb(red / span, green / span, blue / span);
+    }
+  }
+}
+
+QImage transposed(const QImage &image) { return image.transformed(QTransform(0, 1, 1, 0, 0, 0)); }
+
+} // namespace
+
+void softenFocus(QImage &image, int radius) {
+  if (radius <= 0) return;
+  image = image.convertToFormat(QImage::Format_RGB32);
+  for (int pass = 0; pass < 3; ++pass) boxBlurRows(image, radius);
+  QImage columns = transposed(image);
+  for (int pass = 0; pass < 3; ++pass) boxBlurRows(columns, radius);
+  image = transposed(columns);
+}
+
+QImage shrink(const QImage &image, int size) {
+  return image.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+      .convertToFormat(QImage::Format_RGB32);
+}

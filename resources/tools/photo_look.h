@@ -1,0 +1,33 @@
+#pragma once
+// What turns a clean drawing into something that passes for a small close-up photograph:
+// uneven light, a soft focus, sensor grain, and the camera's own downscaling.
+
+#include <QImage>
+#include <QPointF>
+
+#include <cstdint>
+
+// A small deterministic generator, so that the tool writes the same pictures every run.
+class Grain {
+public:
+  explicit Grain(std::uint64_t seed) : state_(seed) {}
+  // Roughly normal, mean 0, standard deviation 1.
+  double next();
+
+private:
+  std::uint64_t state_;
+};
+
+// Darkens towards the corners around a lit spot (centre in relative 0..1 coordinates);
+// edgeLevel is the brightness left at the farthest corner.
+void addUnevenLight(QImage &image, QPointF litSpot, double edgeLevel);
+
+// Adds grey grain of the given standard deviation in 0..255 levels, plus a little
+// colour grain at a quarter of it.
+void addGrain(QImage &image, Grain &grain, double sigma);
+
+// A box blur of the given radius, run three times (close to a Gaussian).
+void softenFocus(QImage &image, int radius);
+
+// Scales the drawing down to the camera's size with area averaging.
+QImage shrink(const QImage &image, int size);
