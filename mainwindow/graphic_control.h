@@ -4,7 +4,10 @@
 
 #include "mainwindow/vcl_types.h"
 
+#include <QAccessible>
 #include <QWidget>
+
+#include <functional>
 
 class TGraphicControl : public QWidget {
 public:
@@ -16,6 +19,12 @@ public:
 
   // Shown or hidden; setting the value it already has does nothing.
   void SetVisible(bool visible);
+
+  // What assistive technology makes of the control: its role, its name when that is
+  // not simply its caption, and what its press action does, if it has one.
+  QAccessible::Role AccessibleRole = QAccessible::Client;
+  std::function<QString()> AccessibleName;
+  std::function<void()> AccessiblePress;
 
 protected:
   void mouseMoveEvent(QMouseEvent *event) override;

@@ -18,14 +18,28 @@ TLabel::TLabel(QWidget *owner, const QString &name, QPoint position, TColor back
   setFont(MakeFont(font));
   FitToCaption();
   setAccessibleName(DisplayText(caption_));
+  AccessibleRole = QAccessible::StaticText;
 }
 
 void TLabel::SetCaption(const QString &caption) {
   if (caption == caption_) return;
   caption_ = caption;
-  setAccessibleName(DisplayText(caption_));
   FitToCaption();
   update();
+  AnnounceCaption();
+}
+
+void TLabel::Names(QWidget &control) {
+  named_.append(&control);
+  control.setAccessibleName(DisplayText(caption_));
+}
+
+// A screen reader hears the new text, results included (a name change is an event).
+void TLabel::AnnounceCaption() {
+  const QString name = DisplayText(caption_);
+  setAccessibleName(name);
+  for (QWidget *control : std::as_const(named_))
+    if (control) control->setAccessibleName(name);
 }
 
 QString TLabel::DisplayText(const QString &caption) {

@@ -4,6 +4,9 @@
 
 #include "mainwindow/graphic_control.h"
 
+#include <QList>
+#include <QPointer>
+
 class TLabel : public TGraphicControl {
 public:
   TLabel(QWidget *owner, const QString &name, QPoint position, TColor background,
@@ -16,6 +19,10 @@ public:
   // The caption as a reader hears it: ampersands resolved.
   static QString DisplayText(const QString &caption);
 
+  // The label names this control (a text field) for assistive technology, now and
+  // after every change of caption.
+  void Names(QWidget &control);
+
 protected:
   void paintEvent(QPaintEvent *event) override;
   void changeEvent(QEvent *event) override;
@@ -23,6 +30,9 @@ protected:
 private:
   void FitToCaption();
 
+  void AnnounceCaption();
+
   TColor background_;
   QString caption_;
+  QList<QPointer<QWidget>> named_;
 };

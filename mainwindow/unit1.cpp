@@ -55,6 +55,7 @@ TForm1::TForm1(const TTimer::TimerSource &timers) : TForm(Form1Definition()) {
   // Bound only now that everything is built, so no handler runs during construction.
   for (const EventBinding &binding : Form1Events()) BindEvent(binding);
 
+  DescribeForAssistiveTechnology();
   Edit1->setFocus(); // where the focus lands once the window first becomes active
 }
 

@@ -50,6 +50,8 @@ private:
 
   void CalculateChargeTime();
   void FollowCursor(TShiftState Shift);
+  void DescribeForAssistiveTechnology();
+  bool ShowsEnglish() const;
 };
 
 extern TForm1 *Form1;

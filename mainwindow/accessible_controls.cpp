@@ -1,0 +1,60 @@
+// How the window reads to a screen reader. None of this changes what the mouse or the
+// keyboard do; it only names the self-drawn controls and gives the buttons among them
+// a press action.
+
+#include "mainwindow/accessibility.h"
+#include "mainwindow/captions.h"
+#include "mainwindow/event_dispatch.h"
+#include "mainwindow/unit1.h"
+
+#include "app/end_process.h"
+
+namespace {
+struct Bilingual {
+  const char *english;
+  const char *russian;
+};
+
+constexpr Bilingual kCloseName{"Close", "Закрыть"};
+constexpr Bilingual kMinimiseName{"Minimise", "Свернуть"};
+constexpr Bilingual kChargerPhotoName{"Where a charger states its current",
+                                      "Где зарядное устройство указывает ток"};
+constexpr Bilingual kCellPhotoName{"Where a cell states its capacity",
+                                   "Где аккумулятор указывает ёмкость"};
+} // namespace
+
+// The language the captions are in now (both boxes may be clear; the captions stay).
+bool TForm1::ShowsEnglish() const {
+  const CaptionWrite &first = ApplyEnglishCaptions.beforeOtherBoxCleared.front();
+  return Label2->Caption() == QString::fromUtf8(first.text);
+}
+
+void TForm1::DescribeForAssistiveTechnology() {
+  InstallAccessibleControls();
+  const auto inLanguage = [this](Bilingual text) {
+    return [this, text] { return QString::fromUtf8(ShowsEnglish() ? text.english : text.russian); };
+  };
+
+  Shape1->AccessibleRole = QAccessible::Pane;
+  Shape1->AccessibleName = [this] { return Caption(); };
+
+  Shape2->AccessibleRole = QAccessible::Button;
+  Shape2->AccessibleName = inLanguage(kCloseName);
+  Shape2->AccessiblePress = [] { EndProcess(1); };
+
+  Shape3->AccessibleRole = QAccessible::Button;
+  Shape3->AccessibleName = inLanguage(kMinimiseName);
+  Shape3->AccessiblePress = [this] { SetWindowState(TWindowState::wsMinimized); };
+
+  Shape4->AccessibleRole = QAccessible::Button;
+  Shape4->AccessibleName = [this] { return TLabel::DisplayText(Label6->Caption()); };
+  Shape4->AccessiblePress = Guarded([this] { CalculateChargeTime(); });
+
+  Image1->AccessibleRole = QAccessible::Graphic;
+  Image1->AccessibleName = inLanguage(kChargerPhotoName);
+  Image2->AccessibleRole = QAccessible::Graphic;
+  Image2->AccessibleName = inLanguage(kCellPhotoName);
+
+  Label2->Names(*Edit1);
+  Label3->Names(*Edit2);
+}
