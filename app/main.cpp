@@ -2,7 +2,21 @@
 #include "mainwindow/fonts.h"
 #include "mainwindow/unit1.h"
 
+#include <QtGlobal>
+
+namespace {
+// Dragging places the window at screen coordinates, which a Wayland client may neither
+// read nor set. Where XWayland is there, the program runs through it and everything
+// works as on X11; without it the compositor moves the window instead.
+void PreferXWaylandUnderWayland() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+      !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "xcb");
+}
+} // namespace
+
 int main(int, char **argv) {
+  PreferXWaylandUnderWayland();
   RunApplication(argv[0], [] {
     RegisterFontSubstitutes();
     Form1 = nullptr;

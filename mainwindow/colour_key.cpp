@@ -1,5 +1,6 @@
 #include "mainwindow/colour_key.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -8,13 +9,46 @@ struct Run {
   bool operator==(const Run &) const = default;
 };
 
-std::vector<Run> RunsWithoutKey(const QRgb *row, int width, QRgb key) {
+// The device pixels that make up logical pixels [from, from + 1) at this scale.
+struct Span {
+  int first, last; // inclusive
+};
+Span DeviceSpan(int logical, qreal scale, int deviceLimit) {
+  const int first = static_cast<int>(std::floor(logical * scale));
+  const int last = static_cast<int>(std::ceil((logical + 1) * scale)) - 1;
+  return {first, std::min(last, deviceLimit - 1)};
+}
+
+// Which logical pixels of one row are drawn: those none of whose device pixels has the
+// key colour. A pixel the key shows through even in part is left out, so at any scale
+// the key colour never reaches the screen.
+std::vector<bool> DrawnPixels(const QImage &image, int logicalY, int logicalWidth, qreal scale,
+                              QRgb key) {
+  std::vector<bool> drawn(static_cast<std::size_t>(logicalWidth), true);
+  const Span rows = DeviceSpan(logicalY, scale, image.height());
+  for (int y = rows.first; y <= rows.last; ++y) {
+    const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+    for (int x = 0; x < logicalWidth; ++x) {
+      if (!drawn[static_cast<std::size_t>(x)]) continue;
+      const Span columns = DeviceSpan(x, scale, image.width());
+      for (int dx = columns.first; dx <= columns.last; ++dx)
+        if ((line[dx] & RGB_MASK) == key) {
+          drawn[static_cast<std::size_t>(x)] = false;
+          break;
+        }
+    }
+  }
+  return drawn;
+}
+
+std::vector<Run> Runs(const std::vector<bool> &drawn) {
   std::vector<Run> runs;
+  const int width = static_cast<int>(drawn.size());
   int x = 0;
   while (x < width) {
-    while (x < width && (row[x] & RGB_MASK) == key) ++x;
+    while (x < width && !drawn[static_cast<std::size_t>(x)]) ++x;
     const int start = x;
-    while (x < width && (row[x] & RGB_MASK) != key) ++x;
+    while (x < width && drawn[static_cast<std::size_t>(x)]) ++x;
     if (x > start) runs.push_back({start, x});
   }
   return runs;
@@ -23,23 +57,26 @@ std::vector<Run> RunsWithoutKey(const QRgb *row, int width, QRgb key) {
 
 QRegion RegionWithoutColour(const QImage &source, QRgb key) {
   const QImage image = source.convertToFormat(QImage::Format_RGB32);
+  const qreal scale = source.devicePixelRatio();
+  const int width = static_cast<int>(std::lround(image.width() / scale));
+  const int height = static_cast<int>(std::lround(image.height() / scale));
   key &= RGB_MASK;
+
   std::vector<QRect> rects;
   std::vector<Run> band;
   int bandTop = 0;
   auto closeBand = [&](int bandBottom) {
-    for (const Run &run : band) rects.emplace_back(run.left, bandTop, run.right - run.left,
-                                                   bandBottom - bandTop);
+    for (const Run &run : band)
+      rects.emplace_back(run.left, bandTop, run.right - run.left, bandBottom - bandTop);
   };
-  for (int y = 0; y < image.height(); ++y) {
-    auto runs = RunsWithoutKey(reinterpret_cast<const QRgb *>(image.constScanLine(y)),
-                               image.width(), key);
-    if (y > 0 && runs == band) continue;
+  for (int y = 0; y < height; ++y) {
+    auto runs = Runs(DrawnPixels(image, y, width, scale, key));
+    if (y > 0 && runs == band) continue; // rows alike merge into one band
     closeBand(y);
     band = std::move(runs);
     bandTop = y;
   }
-  closeBand(image.height());
+  closeBand(height);
 
   QRegion region;
   // Rows sorted top to bottom with their runs left to right form valid y-x bands.

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QRegion>
 
-// The region of every pixel whose colour is not `key`, as horizontal bands (rows with
-// the same runs are merged), ready for QWidget::setMask.
+// The region of every pixel whose colour is not `key`, in logical pixels, as horizontal
+// bands (rows with the same runs are merged), ready for QWidget::setMask. An image drawn
+// at a device pixel ratio above 1 keeps a logical pixel only where none of its device
+// pixels has the key colour.
 QRegion RegionWithoutColour(const QImage &image, QRgb key);

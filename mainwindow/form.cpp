@@ -3,7 +3,9 @@
 #include "mainwindow/colour_key.h"
 #include "mainwindow/fonts.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QWindow>
 #include <QMoveEvent>
 #include <QPainter>
 #include <QTimer>
@@ -119,7 +121,16 @@ void TForm::showEvent(QShowEvent *event) {
 
 void TForm::WatchForColourKeyChanges(QWidget &control) { control.installEventFilter(this); }
 
+void TForm::LetCompositorDragBy(QWidget &control) {
+  if (QGuiApplication::platformName() != QLatin1String("wayland")) return;
+  compositorDragHandle_ = &control;
+  control.installEventFilter(this);
+}
+
 bool TForm::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == compositorDragHandle_ && event->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && windowHandle())
+    windowHandle()->startSystemMove();
   switch (event->type()) {
   case QEvent::Show:
   case QEvent::Hide:
@@ -138,7 +149,9 @@ void TForm::ScheduleColourKeyUpdate() {
 
 void TForm::ApplyColourKey() {
   colourKeyPending_ = false;
-  QImage rendered(size(), QImage::Format_RGB32);
+  const qreal scale = devicePixelRatioF();
+  QImage rendered(size() * scale, QImage::Format_RGB32);
+  rendered.setDevicePixelRatio(scale);
   // Without IgnoreMask the render would be clipped to the old shape and miss whatever
   // now paints beyond it (a picture just shown).
   render(&rendered, QPoint(), QRegion(),

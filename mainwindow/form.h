@@ -34,6 +34,10 @@ public:
   // Recomputes the see-through region from what the window paints now.
   void ApplyColourKey();
 
+  // Where the platform keeps window positions from the program (Wayland without
+  // XWayland), a left press on this control hands the drag to the compositor.
+  void LetCompositorDragBy(QWidget &control);
+
 protected:
   // Graphic controls report changes that can move the key colour's pixels.
   void WatchForColourKeyChanges(QWidget &control);
@@ -47,6 +51,7 @@ protected:
 
 private:
   void RequestMove();
+  QWidget *compositorDragHandle_ = nullptr;
   void ScheduleColourKeyUpdate();
 
   QString caption_;

@@ -56,6 +56,7 @@ TForm1::TForm1(const TTimer::TimerSource &timers) : TForm(Form1Definition()) {
   for (const EventBinding &binding : Form1Events()) BindEvent(binding);
 
   DescribeForAssistiveTechnology();
+  LetCompositorDragBy(*Shape1);
   Edit1->setFocus(); // where the focus lands once the window first becomes active
 }
 

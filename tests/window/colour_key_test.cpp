@@ -61,3 +61,20 @@ TEST_F(ColourKey, FollowsThePicturesAsTheyShowAndHide) {
   QTRY_VERIFY(!form->mask().contains(QPoint(500, 100)));
 }
 } // namespace
+
+namespace {
+// At a scale of 2 each logical pixel is four device pixels; it stays only when none of
+// them shows the key.
+TEST(RegionWithoutColour, AtScaleTwoKeepsOnlyLogicalPixelsWithNoKeyInThem) {
+  QImage image(8, 4, QImage::Format_RGB32);
+  image.fill(kKey);
+  image.setDevicePixelRatio(2);
+  QPainter painter(&image);
+  painter.scale(0.5, 0.5); // paint in device pixels
+  painter.fillRect(QRect(0, 0, 4, 2), Qt::black); // logical (0,0) and (1,0), whole
+  painter.fillRect(QRect(5, 0, 1, 2), Qt::black); // half of logical (2,0)
+  painter.end();
+  const QRegion region = RegionWithoutColour(image, kKey);
+  EXPECT_EQ(region, QRegion(0, 0, 2, 1));
+}
+} // namespace
