@@ -20,6 +20,8 @@ TApplication::TApplication(const char *programPath)
   title_ = DeriveApplicationTitle(QDir::toNativeSeparators(applicationFilePath()),
                                   QDir::separator());
   setWindowIcon(QIcon(QStringLiteral(":/icons/mainicon.png")));
+  // Lets desktops (Wayland ones above all) match the window to its menu entry.
+  setDesktopFileName(QStringLiteral("io.github.chargetime.Charge"));
 }
 
 TApplication::~TApplication() {

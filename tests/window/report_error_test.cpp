@@ -3,8 +3,10 @@
 
 #include "app/application.h"
 #include "calc/errors.h"
+#include "calc/float_environment.h"
 
 #include <QApplication>
+#include <QTest>
 
 #include <cfenv>
 
@@ -76,5 +78,35 @@ TEST(ReportError, WindowKeepsWorkingAfterTheBox) {
   form->Label6->OnClick(form->Label6);
   EXPECT_EQ(form->Label4->Caption(), QStringLiteral("6"));
   EXPECT_EQ(form->Label9->Caption(), QStringLiteral("9"));
+}
+} // namespace
+
+namespace {
+// Error after error leaves nothing behind: the floating-point state is the start-up
+// one each time a box is shown, and the window then calculates as before.
+TEST(ReportError, TwentyErrorsInARowLeaveTheWindowWorking) {
+  calc::ResetFloatingPointState();
+  const calc::FloatingPointControls startUp = calc::CurrentFloatingPointControls();
+  ErrorBoxAnswerer answerer;
+  auto form = ShowNewForm1();
+  const std::pair<const char *, const char *> failures[] = {
+      {"1100", "abc"}, {"1e39", "250"}, {"5", "0"}, {"0", "0"}, {"1e5000", "1"}};
+  for (std::size_t i = 0; i < 20; ++i) {
+    const auto &[capacity, current] = failures[i % std::size(failures)];
+    form->Edit1->setText(QString::fromUtf8(capacity));
+    form->Edit2->setText(QString::fromUtf8(current));
+    QTest::mouseClick(form->Label6, Qt::LeftButton);
+    EXPECT_EQ(calc::CurrentFloatingPointControls(), startUp) << "after error " << i;
+    EXPECT_EQ(std::fetestexcept(FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID), 0) << "after error " << i;
+  }
+  EXPECT_EQ(answerer.boxes.size(), 20u);
+  form->Edit1->clear();
+  form->Edit2->clear();
+  QTest::keyClicks(form->Edit1, QStringLiteral("1100"));
+  QTest::keyClicks(form->Edit2, QStringLiteral("250"));
+  QTest::mouseClick(form->Label6, Qt::LeftButton);
+  EXPECT_EQ(form->Label4->Caption(), QStringLiteral("6"));
+  EXPECT_EQ(form->Label9->Caption(), QStringLiteral("9"));
+  EXPECT_EQ(answerer.boxes.size(), 20u);
 }
 } // namespace
