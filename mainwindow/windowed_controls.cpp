@@ -33,30 +33,34 @@ QStyle *CompactIndicators() {
   return style;
 }
 
-void ApplyBackground(QWidget &control, TColor background) {
-  QPalette palette = control.palette();
+// Name, place and the window font: what every windowed control is given.
+void Place(QWidget &control, const QString &name, const QRect &bounds) {
+  control.setObjectName(name);
+  control.setGeometry(bounds);
+  control.setFont(MakeFont(kWindowFont));
+}
+
+// A radio button or check box on the panel, in its own background colour.
+void PlaceBox(QAbstractButton &box, const QString &name, const QRect &bounds, TColor background) {
+  Place(box, name, bounds);
+  QPalette palette = box.palette();
   palette.setColor(QPalette::Window, background.Resolve());
-  control.setPalette(palette);
+  box.setPalette(palette);
   // Buttons fill with the Button role by default; these fill like a panel.
-  control.setBackgroundRole(QPalette::Window);
-  control.setAutoFillBackground(true);
+  box.setBackgroundRole(QPalette::Window);
+  box.setAutoFillBackground(true);
+  box.setStyle(CompactIndicators());
 }
 } // namespace
 
 TEdit::TEdit(QWidget *owner, const QString &name, const QRect &bounds) : QLineEdit(owner) {
-  setObjectName(name);
-  setGeometry(bounds);
-  setFont(MakeFont(kWindowFont));
+  Place(*this, name, bounds);
 }
 
 TRadioButton::TRadioButton(QWidget *owner, const QString &name, const QRect &bounds,
                            TColor background, const QString &caption, bool enabled)
     : QRadioButton(caption, owner) {
-  setObjectName(name);
-  setGeometry(bounds);
-  setFont(MakeFont(kWindowFont));
-  ApplyBackground(*this, background);
-  setStyle(CompactIndicators());
+  PlaceBox(*this, name, bounds, background);
   setEnabled(enabled);
   // A disabled button is not there for the mouse: what lies below takes the event.
   setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
@@ -65,11 +69,7 @@ TRadioButton::TRadioButton(QWidget *owner, const QString &name, const QRect &bou
 TCheckBox::TCheckBox(QWidget *owner, const QString &name, const QRect &bounds, TColor background,
                      const QString &caption, bool checked)
     : QCheckBox(caption, owner) {
-  setObjectName(name);
-  setGeometry(bounds);
-  setFont(MakeFont(kWindowFont));
-  ApplyBackground(*this, background);
-  setStyle(CompactIndicators());
+  PlaceBox(*this, name, bounds, background);
   setTristate(false);
   setChecked(checked);
   // clicked() comes from the user alone (mouse or Space), after the toggle.
