@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QProxyStyle>
 
+#include <limits>
+
 namespace {
 // The boxes were laid out for 13-pixel indicators with a narrow gap; the desktop
 // style's larger ones would clip captions such as "NI-CD" in their 49-pixel controls.
@@ -55,6 +57,8 @@ void PlaceBox(QAbstractButton &box, const QString &name, const QRect &bounds, TC
 
 TEdit::TEdit(QWidget *owner, const QString &name, const QRect &bounds) : QLineEdit(owner) {
   Place(*this, name, bounds);
+  // The field itself sets no limit (Qt's default stops at 32767 characters).
+  setMaxLength(std::numeric_limits<int>::max());
 }
 
 TRadioButton::TRadioButton(QWidget *owner, const QString &name, const QRect &bounds,

@@ -142,3 +142,18 @@ TEST(RegionalSettings, SeparatorIsTheFirstCharacterOfTheDecimalSymbol) {
     EXPECT_EQ(SeparatorFromDecimalSymbol(QString::fromUtf8(c.symbol)), c.separator) << c.symbol;
 }
 } // namespace
+
+namespace {
+// A long paste is taken whole and quoted whole in the error.
+TEST(CalculateCommand, AFieldHasNoLengthLimitOfItsOwn) {
+  ErrorBoxAnswerer answerer;
+  auto form = ShowNewForm1();
+  const QString pasted = QString(40000, u'7') + u'x';
+  form->Edit1->setText(QStringLiteral("1"));
+  form->Edit2->setText(pasted);
+  EXPECT_EQ(form->Edit2->Text(), pasted);
+  QTest::mouseClick(form->Label6, Qt::LeftButton);
+  ASSERT_EQ(answerer.boxes.size(), 1u);
+  EXPECT_EQ(answerer.boxes.front().text, u'\'' + pasted + QStringLiteral("' is not a valid floating point value."));
+}
+} // namespace
