@@ -13,17 +13,26 @@ find windows, read what the screen shows and drive the mouse and keyboard as a u
 Every wait polls with a bounded timeout. The timeouts only guard against hangs and are
 deliberately generous: nothing here judges how fast a program is.
 
+What a program shows as text can also be read from its accessibility tree, as a screen
+reader does (AT-SPI; needs python3-pyatspi and at-spi2-core). A Qt program offers its tree
+only when started with ACCESSIBILITY_ENV:
+
+    app = xs.launch([exe], env=ACCESSIBILITY_ENV)
+    labels = [a.name for a in app.accessible_tree() if a.role == "label"]
+
 CTest runs each script with CHARGE_EXE naming the built program and PYTHONPATH naming this
 folder; by hand:  CHARGE_EXE=build/charge PYTHONPATH=tests/x11 /usr/bin/python3 tests/x11/<test>.py
 """
 
 import ctypes
+import json
 import os
 import select
 import shutil
 import signal
 import struct
 import subprocess
+import sys
 import tempfile
 import time
 import zlib
@@ -47,6 +56,78 @@ _SCRUBBED_VARIABLES = ("WAYLAND_DISPLAY", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FA
 
 _WM_STATE_NAMES = {0: "withdrawn", 1: "normal", 3: "iconic"}
 _SOURCE_PAGER = 2  # EWMH source indication: the request comes from a pager or taskbar
+
+# Added to a Qt program's environment, makes it offer its accessibility tree on the session
+# bus even though no desktop asked for one.
+ACCESSIBILITY_ENV = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
+
+# One object of an accessibility tree: its role ('label', 'push button', 'text', ...), its
+# name, its extents on the screen (a Rect, None when it has none), its state names
+# ('focused', 'checked', ...), the text it holds when it is a text (else None), and its depth
+# (0 for the application, 1 for its top-level windows).
+Accessible = namedtuple("Accessible", "role name rect states text depth")
+
+
+def accessible_windows(tree):
+    """An accessibility tree split by top-level window: [(window, [what it holds])]."""
+    windows = []
+    for node in tree:
+        if node.depth == 1:
+            windows.append((node, []))
+        elif node.depth > 1 and windows:
+            windows[-1][1].append(node)
+    return windows
+
+
+# A reader of accessibility trees, run as a child process with the session's environment so
+# that the test process never ties itself to one session's accessibility bus. It serves one
+# request per line on stdin (a process id) with one JSON line on stdout: that program's tree,
+# or {"error": ...}. Nothing is cached between requests: every answer is read afresh.
+_ACCESSIBILITY_READER_SCRIPT = r"""
+import json, sys
+import pyatspi
+from gi.repository import Atspi, GLib
+
+def walk(node, depth, out):
+    try:
+        e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        rect = [e.x, e.y, e.width, e.height]
+    except NotImplementedError:
+        rect = None
+    try:
+        text = node.queryText().getText(0, -1)
+    except NotImplementedError:
+        text = None
+    states = sorted(Atspi.StateType(s).value_nick for s in node.getState().getStates())
+    out.append([node.getRoleName(), node.name, rect, states, text, depth])
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            walk(child, depth + 1, out)
+
+def tree(desktop, pid):
+    out = []
+    for i in range(desktop.childCount):
+        application = desktop.getChildAtIndex(i)
+        if application is not None and application.get_process_id() == pid:
+            application.clear_cache()
+            walk(application, 0, out)
+    return out
+
+desktop = pyatspi.Registry.getDesktop(0)
+desktop.set_cache_mask(Atspi.Cache.NONE)
+context = GLib.MainContext.default()
+for line in sys.stdin:
+    while context.pending():  # news of programs that came or went
+        context.iteration(False)
+    for attempt in range(3):  # a window may go away while it is read
+        try:
+            answer = tree(desktop, int(line))
+            break
+        except Exception as error:
+            answer = {"error": f"{type(error).__name__}: {error}"}
+    print(json.dumps(answer), flush=True)
+"""
 
 
 def poll(condition, timeout=DEFAULT_TIMEOUT, what="condition"):
@@ -250,6 +331,18 @@ class Client:
         """_NET_WM_STATE as atom names, e.g. {'_NET_WM_STATE_HIDDEN'}."""
         return self._atom_names("_NET_WM_STATE")
 
+    def icons(self):
+        """The icons the window offers a taskbar (_NET_WM_ICON): {(width, height): pixels},
+        each pixel a 32-bit ARGB value, row by row."""
+        value = self._property("_NET_WM_ICON", Xatom.CARDINAL)
+        found, data, i = {}, list(value) if value is not None else [], 0
+        while i + 2 <= len(data):
+            width, height = int(data[i]), int(data[i + 1])
+            found[(width, height)] = [int(p) & 0xFFFFFFFF
+                                      for p in data[i + 2:i + 2 + width * height]]
+            i += 2 + width * height
+        return found
+
     def is_iconic(self):
         return self.wm_state == "iconic"
 
@@ -331,6 +424,10 @@ class LaunchedProgram:
     def stop(self):
         _stop(self.proc)
 
+    def accessible_tree(self):
+        """The program's accessibility tree; see XSession.accessible_tree."""
+        return self.session.accessible_tree(self.pid)
+
     def windows(self, **filters):
         """The program's top-level client windows; see XSession.clients."""
         return self.session.clients(pid=self.pid, **filters)
@@ -366,6 +463,7 @@ class XSession:
         self._servers = []  # (name, Popen), stopped in reverse order
         self._programs = []
         self._atoms = {}
+        self._reader = None  # the accessibility reader, started when first needed
         self._sigterm_caught = False
         self._previous_sigterm = None
 
@@ -399,6 +497,10 @@ class XSession:
             self.display = None
         for _, proc in reversed(self._servers):
             _stop(proc)
+        if self._reader is not None:
+            self._reader.stdin.close()
+            self._reader.stdout.close()
+            self._reader = None
         self._programs, self._servers = [], []
         if self.work_dir is not None:
             shutil.rmtree(self.work_dir, ignore_errors=True)
@@ -664,6 +766,48 @@ class XSession:
         self.root.send_event(event, event_mask=X.SubstructureRedirectMask
                              | X.SubstructureNotifyMask)
         self.display.sync()
+
+    # --- accessibility --------------------------------------------------------------
+
+    def accessible_tree(self, pid):
+        """The accessibility tree (AT-SPI) of the program with process id `pid`, as a list of
+        Accessible in depth-first order: the application, then each of its top-level windows
+        followed by what it holds. Empty while the program has not registered (yet), or when
+        it was started without ACCESSIBILITY_ENV."""
+        reader = self._accessibility_reader()
+        try:
+            reader.stdin.write(f"{pid}\n")
+            reader.stdin.flush()
+        except BrokenPipeError:
+            pass  # reported below
+        ready = select.select([reader.stdout], [], [], self.timeout)[0]
+        line = reader.stdout.readline() if ready else ""
+        if not line:
+            # A late answer would be taken for the next request's: start afresh next time.
+            self._servers.remove(("accessibility-reader", reader))
+            _stop(reader)
+            reader.stdin.close()
+            reader.stdout.close()
+            self._reader = None
+            raise RuntimeError("the accessibility reader did not answer (are python3-pyatspi "
+                               "and at-spi2-core installed?):\n"
+                               f"{self._read_log('accessibility-reader')}")
+        answer = json.loads(line)
+        if isinstance(answer, dict):
+            raise RuntimeError(f"reading the accessibility tree failed: {answer['error']}")
+        return [Accessible(role, name, Rect(*rect) if rect is not None else None,
+                           frozenset(states), text, depth)
+                for role, name, rect, states, text, depth in answer]
+
+    def _accessibility_reader(self):
+        if self._reader is None:
+            with open(self._log("accessibility-reader"), "ab") as log:
+                self._reader = subprocess.Popen(
+                    [sys.executable, "-c", _ACCESSIBILITY_READER_SCRIPT], env=self.env,
+                    stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log, text=True,
+                    start_new_session=True, preexec_fn=_end_with_parent)
+            self._servers.append(("accessibility-reader", self._reader))
+        return self._reader
 
     # --- the screen -----------------------------------------------------------------
 
