@@ -2,7 +2,6 @@
 // keyboard do; it only names the self-drawn controls and gives the buttons among them
 // a press action.
 
-#include "mainwindow/accessibility.h"
 #include "mainwindow/captions.h"
 #include "mainwindow/event_dispatch.h"
 #include "mainwindow/unit1.h"
@@ -30,7 +29,6 @@ bool TForm1::ShowsEnglish() const {
 }
 
 void TForm1::DescribeForAssistiveTechnology() {
-  InstallAccessibleControls();
   const auto inLanguage = [this](Bilingual text) {
     return [this, text] { return QString::fromUtf8(ShowsEnglish() ? text.english : text.russian); };
   };

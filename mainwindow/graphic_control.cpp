@@ -1,5 +1,7 @@
 #include "mainwindow/graphic_control.h"
 
+#include "mainwindow/accessibility.h"
+
 #include <QMouseEvent>
 
 #include <optional>
@@ -17,6 +19,9 @@ std::optional<TMouseButton> ToMouseButton(Qt::MouseButton button) {
 
 TGraphicControl::TGraphicControl(QWidget *owner, const QString &name, const QRect &bounds)
     : QWidget(owner) {
+  // Before anything names the control: Qt makes and keeps a control's accessible
+  // interface the first time the control reports a change.
+  InstallAccessibleControls();
   setObjectName(name);
   setGeometry(bounds);
   setMouseTracking(true); // moves without a button held still count
