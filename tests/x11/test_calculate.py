@@ -5,35 +5,19 @@ the keyboard as a user would. What the window shows is read from its accessibili
 import contextlib
 import unittest
 
-from xsession import ACCESSIBILITY_ENV, Rect, XSession, accessible_windows, charge_exe, poll
+from charge_window import (CALCULATE_RIM, CAPACITY_FIELD, CHECK_BOXES, CURRENT_FIELD, ENGLISH,
+                           KEY_COLOUR, RUSSIAN, Charge)
+from xsession import Rect, XSession, poll
 
 DESKTOP = (120, 60, 20)  # a colour the program draws nowhere
-KEY_COLOUR = (255, 0, 255)
 
-# Window-relative points and the top-left corners of the controls read back.
-CAPACITY_FIELD = (168, 93)
-CURRENT_FIELD = (168, 119)
-HOURS = (202, 162)  # Label4
-MINUTES = (262, 162)  # Label9
-CALCULATE_RIM = (140, 228)  # the blue control left of its caption
+# Window-relative points and areas.
 CALCULATE_CAPTION = (200, 228)  # on its caption Label6
 CALCULATE_CAPTION_AREA = Rect(168, 216, 110, 25)
-HELP_LABEL = (285, 100)  # Label7, whose picture shows beside the panel
-BARE_PANEL_POINT = (60, 250)
-BESIDE_PANEL = (500, 100)  # see-through until a help picture shows there
 RESULTS_AREA = Rect(196, 158, 130, 32)  # both results with their units
-CHECK_BOXES = {"ENG": (218, 56), "RUS": (282, 56)}
 
-xs = None
-
-
-def setUpModule():
-    global xs
-    xs = XSession(background=DESKTOP).__enter__()
-
-
-def tearDownModule():
-    xs.close()
+xs = XSession(background=DESKTOP)  # one session for all tests of this file
+setUpModule, tearDownModule = xs.start, xs.close
 
 
 @contextlib.contextmanager
@@ -45,82 +29,9 @@ def step(what):
         raise AssertionError(f"at the step {what}: {error}") from error
 
 
-class Window:
-    """The program's window as a user works it; positions are window-relative."""
-
-    def __init__(self):
-        self.app = xs.launch([charge_exe()], env=ACCESSIBILITY_ENV)
-        self.win = self.app.wait_window()
-        self.win.wait_focused()
-        self.origin = self.win.geometry()[:2]
-        poll(lambda: any(a.depth == 2 for a in self.app.accessible_tree()),
-             what="the window's controls in the accessibility tree")
-
-    def stop(self):
-        self.app.stop()
-        poll(lambda: not self.app.windows(viewable=True), what="the program's windows to go")
-
-    def at(self, point):
-        return self.origin[0] + point[0], self.origin[1] + point[1]
-
-    def screenshot(self, area):
-        return xs.screenshot(*self.at(area[:2]), *area[2:])
-
-    def control(self, point, tree=None):
-        """The control whose top-left corner is at `point`, from the accessibility tree."""
-        tree = tree if tree is not None else self.app.accessible_tree()
-        found = [a for a in tree if a.depth == 2 and a.rect is not None
-                 and a.rect[:2] == self.at(point)]
-        if len(found) != 1:
-            raise AssertionError(f"{len(found)} controls at {point}")
-        return found[0]
-
-    def results(self, tree=None):
-        tree = tree if tree is not None else self.app.accessible_tree()
-        return self.control(HOURS, tree).name, self.control(MINUTES, tree).name
-
-    def wait_results(self, expected):
-        return poll(lambda: self.results() == expected, what=f"the results {expected}")
-
-    def fill(self, point, text):
-        """Replaces a field's text the way a user does: click in, select all, type."""
-        xs.click(*self.at((point[0] + 30, point[1] + 10)))
-        xs.key("ctrl+a", "BackSpace")
-        if text:
-            xs.type_text(text)
-        poll(lambda: self.control(point).text == text, what=f"the field to hold {text!r}")
-
-    def settle(self):
-        """Returns once the program has handled every input sent before: it shows a help
-        picture only after handling the movement that follows them, in order."""
-        xs.move(*self.at(BARE_PANEL_POINT))
-        xs.move(*self.at(HELP_LABEL))
-        xs.wait_screen(lambda s: s.pixel(*self.at(BESIDE_PANEL)) != DESKTOP,
-                       what="the help picture")
-        xs.move(*self.at(BARE_PANEL_POINT))
-        xs.wait_screen(lambda s: s.pixel(*self.at(BESIDE_PANEL)) == DESKTOP,
-                       what="the help picture to go")
-
-    def wait_error_box(self):
-        """The error box once it shows, with the texts it holds."""
-        box = xs.wait_client(pid=self.app.pid, window_type="DIALOG")
-        texts = poll(lambda: [a.name for window, held in accessible_windows(
-                                  self.app.accessible_tree())
-                              if window.rect == box.geometry() for a in held
-                              if a.role == "label"],
-                     what="the error box's text")
-        return box, texts
-
-    @staticmethod
-    def answer(box):
-        box.wait_focused()
-        xs.key("Return")
-        box.wait_closed()
-
-
 class KeyboardEntryTest(unittest.TestCase):
     def test_typed_values_give_six_hours_nine_minutes(self):
-        window = Window()
+        window = Charge(xs)
         self.addCleanup(window.stop)
         start_up = window.screenshot(RESULTS_AREA)
 
@@ -144,7 +55,7 @@ class CalculateTest(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.window = Window()
+        cls.window = Charge(xs)
 
     @classmethod
     def tearDownClass(cls):
@@ -188,7 +99,7 @@ class CalculateTest(unittest.TestCase):
                     self.assertEqual(w.results(), before)
                     self.assertTrue(w.app.running())
                 elif results is None:
-                    w.settle()
+                    w.settle(DESKTOP)
                     self.assertEqual(w.results(), before)
                 else:
                     w.wait_results(results)
@@ -202,14 +113,6 @@ class CalculateTest(unittest.TestCase):
                 screen[now] = shown
 
 
-ENGLISH = {(42, 95): "Battery capacity ma/h", (66, 122): "Charging rate ma/h",
-           (72, 24): "Charge time calculator Ni-Cd  Ni-Mh", (58, 162): "Charge time:",
-           (168, 216): "Calculate", (280, 96): "What is this?", (280, 120): "What is this?",
-           (233, 168): "H.", (289, 168): "Min."}
-RUSSIAN = {(42, 95): "Ёмкость аккумов ma/h", (66, 122): "Ток зарядки ma/h",
-           (72, 24): "Расчёт времени зарядки Ni-Cd  Ni-Mh", (58, 162): "Время зарядки:",
-           (168, 216): "Расчитать", (280, 96): "Что это?", (280, 120): "Что это?",
-           (233, 168): "Час.", (289, 168): "Мин."}
 ENGLISH_CAPTION = "Charge time calculator Ni-Cd & Ni-Mh"
 RUSSIAN_CAPTION = "Расчёт времени зарядки Ni-Cd & Ni-Mh"
 START_UP_CAPTION = "Расчёт времени зарядки"
@@ -217,7 +120,7 @@ START_UP_CAPTION = "Расчёт времени зарядки"
 
 class LanguageTest(unittest.TestCase):
     def test_clicks_on_eng_and_rus_switch_every_caption_and_keep_the_results(self):
-        w = Window()
+        w = Charge(xs)
         self.addCleanup(w.stop)
         russian_button = w.screenshot(CALCULATE_CAPTION_AREA)
         self.assertEqual([a.name for a in w.app.accessible_tree() if a.depth == 1],

@@ -1,71 +1,36 @@
 """Moving, closing and minimising the frameless window, and the help photographs, on a real X
 server with a real window manager, driven with xdotool as a user would."""
 
-import os
-import subprocess
 import time
 import unittest
 
-from xsession import Rect, XSession, charge_exe, poll
+from charge_window import (BARE_PANEL_POINT, CLOSE_SQUARE, KEY_COLOUR, MINIMISE_CIRCLE, PANEL,
+                           PANEL_FILL, PHOTO_TOLERANCE, WINDOW, Charge, centre, decoded_photo,
+                           shifted)
+from xsession import Rect, XSession, poll
 
 DESKTOP = (40, 110, 60)  # a colour the program draws nowhere
-KEY_COLOUR = (255, 0, 255)
-PANEL_FILL = (255, 255, 220)
 
-START = (238, 299)
-PANEL = Rect(16, 16, 417, 265)  # window-relative, like every point below
-BARE_PANEL_POINT = (60, 250)
+START = WINDOW[:2]
 FAR_PANEL_POINT = (380, 240)  # bare panel too, near its bottom right corner
 SECOND_PANEL_POINT = (400, 150)  # bare panel, looked at to see where the panel is
-CLOSE_SQUARE = Rect(392, 32, 25, 25)
-MINIMISE_CIRCLE = Rect(360, 32, 25, 25)
-PHOTOS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources")
 # (help label point, photograph file, where the photograph shows)
 CELLS_HELP = ((285, 100), "image2.jpg", Rect(360, 8, 193, 193))
 CHARGER_HELP = ((285, 124), "image1.jpg", Rect(360, 32, 193, 193))
 PICTURES_AREA = Rect(360, 8, 193, 217)  # where either photograph may show
-# ImageMagick decodes with another inverse DCT than the program: a few levels apart.
-PHOTO_TOLERANCE = 4
 
 # The program measures the cursor's offset from the window every 100 ms; a drag keeps the
 # point under the cursor only if the cursor rested long enough for one such measurement
 # (a few periods, so that a busy machine still gets one in).
 REST_BEFORE_DRAG_S = 0.5
 
-xs = None
+xs = XSession(background=DESKTOP)  # one session for all tests of this file
+setUpModule, tearDownModule = xs.start, xs.close
 
 
-def setUpModule():
-    global xs
-    xs = XSession(background=DESKTOP).__enter__()
-
-
-def tearDownModule():
-    xs.close()
-
-
-def centre(rect):
-    return rect.x + rect.width // 2, rect.y + rect.height // 2
-
-
-def shifted(point, dx, dy):
-    return point[0] + dx, point[1] + dy
-
-
-class Program:
+class Program(Charge):
     def __init__(self):
-        self.app = xs.launch([charge_exe()])
-        self.win = self.app.wait_window()
-        self.win.wait_focused()
-
-    def stop(self):
-        self.app.stop()
-        poll(lambda: not self.app.windows(viewable=True), what="the program's windows to go")
-
-    def at(self, point):
-        """Screen position of a window-relative point, wherever the window is now."""
-        x, y, _, _ = self.win.geometry()
-        return x + point[0], y + point[1]
+        super().__init__(xs, accessible=False)
 
     def wait_at(self, origin, what="the window"):
         poll(lambda: self.win.geometry()[:2] == tuple(origin), what=f"{what} at {origin}")
@@ -202,11 +167,6 @@ class CloseTest(unittest.TestCase):
                     self.assertEqual(xs.clients(pid=p.app.pid), [])
                 finally:
                     p.stop()
-
-
-def decoded_photo(name):
-    return subprocess.run(["convert", os.path.join(PHOTOS, name), "-depth", "8", "rgb:-"],
-                          check=True, capture_output=True, timeout=60).stdout
 
 
 def shows_photo(shot, photo):

@@ -8,63 +8,20 @@ import shutil
 import tempfile
 import unittest
 
-from xsession import ACCESSIBILITY_ENV, Rect, XSession, accessible_windows, charge_exe, poll
+from charge_window import (BARE_PANEL_POINT, BLACK, CALCULATE_RIM, HOURS, KEY_COLOUR, PANEL,
+                           PANEL_CORNER_RADIUS, PANEL_FILL, WINDOW, Charge)
+from xsession import XSession, accessible_windows, charge_exe, poll
 
 DESKTOP = (30, 90, 140)  # a colour the program draws nowhere
-KEY_COLOUR = (255, 0, 255)
-PANEL_FILL = (255, 255, 220)  # the tooltip background of Qt's default palette
-BLACK = (0, 0, 0)
-
-WINDOW = Rect(238, 299, 707, 369)
-PANEL = Rect(16, 16, 417, 265)  # window-relative, like every control position below
-PANEL_CORNER_RADIUS = 33  # its corners are rounded by a 66 x 66 ellipse
-BARE_PANEL_POINT = (60, 250)
-CALCULATE_RIM = (140, 228)  # on the blue control, left of its caption
 ENG_BOX = (225, 64)
 STARTUP_SCREENSHOT = "window-at-start-up.png"  # left in the test's working folder
 
-xs = None
-
-
-def setUpModule():
-    global xs
-    xs = XSession(background=DESKTOP).__enter__()
-
-
-def tearDownModule():
-    xs.close()
+xs = XSession(background=DESKTOP)  # one session for all tests of this file
+setUpModule, tearDownModule = xs.start, xs.close
 
 
 def on_screen(x, y, origin=WINDOW):
     return origin.x + x, origin.y + y
-
-
-def start_program(exe=None):
-    app = xs.launch([exe or charge_exe()], env=ACCESSIBILITY_ENV)
-    win = app.wait_window()
-    win.wait_focused()
-    return app, win
-
-
-def stop_program(app):
-    app.stop()
-    poll(lambda: not app.windows(viewable=True), what="the program's windows to go")
-
-
-def control_at(tree, x, y):
-    """The control of the main window whose top-left corner is at window point (x, y)."""
-    found = [a for a in tree if a.depth == 2 and a.rect is not None
-             and (a.rect.x, a.rect.y) == on_screen(x, y)]
-    return found[0] if len(found) == 1 else None
-
-
-def wait_control(app, x, y, condition, what):
-    """Reads the accessibility tree until the control at window point (x, y) satisfies
-    condition; returns that control."""
-    def check():
-        control = control_at(app.accessible_tree(), x, y)
-        return control if control is not None and condition(control) else None
-    return poll(check, what=what)
 
 
 class StartUpTest(unittest.TestCase):
@@ -72,12 +29,13 @@ class StartUpTest(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.app, cls.win = start_program()
+        cls.program = Charge(xs)
+        cls.app, cls.win = cls.program.app, cls.program.win
         poll(lambda: xs.clients() == [cls.win], what="the program's window alone on the desktop")
 
     @classmethod
     def tearDownClass(cls):
-        stop_program(cls.app)
+        cls.program.stop()
 
     def test_one_frameless_window_at_its_stored_place_titled_after_the_executable(self):
         win = self.win
@@ -179,12 +137,12 @@ class StartUpTest(unittest.TestCase):
         # The focus reaches the capacity field once the window is active.
         def focus_in_capacity_field():
             tree = self.app.accessible_tree()
-            field = control_at(tree, 168, 93)
+            field = self.program.find_control((168, 93), tree)
             return tree if field is not None and "focused" in field.states else None
         tree = poll(focus_in_capacity_field, what="the capacity field to have the focus")
         for name, (x, y), size, has, has_not in expected:
             with self.subTest(control=name or f"at {x},{y}"):
-                control = control_at(tree, x, y)
+                control = self.program.find_control((x, y), tree)
                 self.assertIsNotNone(control)
                 if name is not None:
                     self.assertEqual(control.name, name)
@@ -211,8 +169,9 @@ class SeeThroughTest(unittest.TestCase):
         below = xs.launch(["xev", "-name", "below", "-geometry", "780x440+200+260",
                            "-event", "button"])
         below_win = below.wait_window(title="below")
-        app, win = start_program()
-        self.addCleanup(stop_program, app)
+        program = Charge(xs)
+        app, win = program.app, program.win
+        self.addCleanup(program.stop)
         self.addCleanup(below.stop)
         self.assertEqual(win.geometry(), WINDOW)
 
@@ -238,7 +197,8 @@ class ClosingAndTitleTest(unittest.TestCase):
     """A fresh program for each test: each ends it."""
 
     def test_closing_through_the_window_manager_exits_with_status_0(self):
-        app, win = start_program()
+        program = Charge(xs)
+        app, win = program.app, program.win
         win.close()
         self.assertEqual(app.wait_exit(), 0)
         self.assertFalse(win.exists() and win.is_viewable())
@@ -248,7 +208,8 @@ class ClosingAndTitleTest(unittest.TestCase):
         self.addCleanup(shutil.rmtree, folder)
         exe = os.path.join(folder, "MyCalc")
         shutil.copy2(charge_exe(), exe)
-        app, win = start_program(exe)
+        program = Charge(xs, exe=exe)
+        app, win = program.app, program.win
         self.addCleanup(app.stop)
         self.assertEqual(win.title, "Mycalc")
 
@@ -268,8 +229,9 @@ class ClosingAndTitleTest(unittest.TestCase):
 
 class ErrorBoxTest(unittest.TestCase):
     def test_error_in_a_handler_shows_a_modal_box_and_then_the_window_works(self):
-        app, win = start_program()
-        self.addCleanup(stop_program, app)
+        program = Charge(xs)
+        app, win = program.app, program.win
+        self.addCleanup(program.stop)
         xs.type_text("1100")
         xs.key("Tab")
         xs.type_text("0")
@@ -295,16 +257,16 @@ class ErrorBoxTest(unittest.TestCase):
         self.assertEqual(app.windows(viewable=True), [win])
 
         tree = app.accessible_tree()
-        self.assertEqual(control_at(tree, 202, 162).name, "H", "the failed run changed a result")
-        self.assertNotIn("checked", control_at(tree, 218, 56).states)
-        self.assertEqual(control_at(tree, 168, 216).name, "Расчитать")
-        self.assertIn("focused", control_at(tree, 168, 119).states,
+        self.assertEqual(program.control(HOURS, tree).name, "H", "the failed run changed a result")
+        self.assertNotIn("checked", program.control((218, 56), tree).states)
+        self.assertEqual(program.control((168, 216), tree).name, "Расчитать")
+        self.assertIn("focused", program.control((168, 119), tree).states,
                       "the focus did not come back to the current field")
 
         before = xs.screenshot(*on_screen(168, 216), 110, 25)
         xs.click(*on_screen(*ENG_BOX))
-        wait_control(app, 168, 216, lambda c: c.name == "Calculate",
-                     "the English captions after a click on ENG")
+        program.wait_control((168, 216), lambda c: c.name == "Calculate",
+                             "the English captions after a click on ENG")
         xs.wait_screen(lambda s: s.rgb != before.rgb, rect=before.rect,
                        what="the Calculate caption to be drawn anew")
 

@@ -79,14 +79,39 @@ def accessible_windows(tree):
     return windows
 
 
+# One event a screen reader heard from a program: its type (such as
+# 'object:property-change:accessible-name'), the role and name of the object it came from as
+# they were when it was read, and what the event carries (for a name change, the new name).
+AccessibleEvent = namedtuple("AccessibleEvent", "type role name detail")
+
+# Events the accessibility reader listens for. A Qt program sends only those that some
+# listener has registered for, and learns of a new listener a moment after it registers.
+_ACCESSIBLE_EVENT_TYPES = ("object:property-change:accessible-name",)
+
 # A reader of accessibility trees, run as a child process with the session's environment so
 # that the test process never ties itself to one session's accessibility bus. It serves one
-# request per line on stdin (a process id) with one JSON line on stdout: that program's tree,
-# or {"error": ...}. Nothing is cached between requests: every answer is read afresh.
+# JSON request per line on stdin with one JSON line on stdout, {"error": ...} on failure:
+#   {"pid": P}                        that program's tree
+#   {"pid": P, "act": A, "role": R, "name": N}
+#                                     does action A of the one object with role R and name N
+#   {"pid": P, "events": true}        the events heard from that program since last asked
+# It listens for events from its start. Nothing is cached between requests: every answer is
+# read afresh.
 _ACCESSIBILITY_READER_SCRIPT = r"""
 import json, sys
 import pyatspi
 from gi.repository import Atspi, GLib
+
+EVENT_TYPES = %r
+heard = []  # [pid, type, role, name, detail]
+
+def on_event(event):
+    try:
+        source = event.source
+        heard.append([source.get_process_id(), event.type, source.getRoleName(), source.name,
+                      event.any_data if isinstance(event.any_data, str) else None])
+    except Exception:  # the object went away before it could be read
+        pass
 
 def walk(node, depth, out):
     try:
@@ -105,29 +130,73 @@ def walk(node, depth, out):
         if child is not None:
             walk(child, depth + 1, out)
 
+def application(desktop, pid):
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.get_process_id() == pid:
+            app.clear_cache()
+            return app
+    return None
+
 def tree(desktop, pid):
     out = []
-    for i in range(desktop.childCount):
-        application = desktop.getChildAtIndex(i)
-        if application is not None and application.get_process_id() == pid:
-            application.clear_cache()
-            walk(application, 0, out)
+    app = application(desktop, pid)
+    if app is not None:
+        walk(app, 0, out)
     return out
 
+def matching(node, role, name, out):
+    if node.getRoleName() == role and node.name == name:
+        out.append(node)
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            matching(child, role, name, out)
+    return out
+
+def act(desktop, request):
+    app = application(desktop, request["pid"])
+    found = matching(app, request["role"], request["name"], []) if app is not None else []
+    if len(found) != 1:
+        return {"error": f"{len(found)} objects with role {request['role']!r} and "
+                         f"name {request['name']!r}"}
+    action = found[0].queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    if request["act"] not in names:
+        return {"error": f"no action {request['act']!r}, only {names}"}
+    return {"done": bool(action.doAction(names.index(request["act"])))}
+
+def events(pid):
+    mine = [e[1:] for e in heard if e[0] == pid]
+    heard[:] = [e for e in heard if e[0] != pid]
+    return mine
+
+for event_type in EVENT_TYPES:
+    pyatspi.Registry.registerEventListener(on_event, event_type)
 desktop = pyatspi.Registry.getDesktop(0)
 desktop.set_cache_mask(Atspi.Cache.NONE)
 context = GLib.MainContext.default()
+print(json.dumps("listening"), flush=True)
 for line in sys.stdin:
-    while context.pending():  # news of programs that came or went
+    while context.pending():  # news of programs that came or went, and their events
         context.iteration(False)
-    for attempt in range(3):  # a window may go away while it is read
+    request = json.loads(line)
+    if "act" in request:  # done at most once: a second try could press twice
         try:
-            answer = tree(desktop, int(line))
-            break
+            answer = act(desktop, request)
         except Exception as error:
             answer = {"error": f"{type(error).__name__}: {error}"}
+    elif request.get("events"):
+        answer = events(request["pid"])
+    else:
+        for attempt in range(3):  # a window may go away while it is read
+            try:
+                answer = tree(desktop, request["pid"])
+                break
+            except Exception as error:
+                answer = {"error": f"{type(error).__name__}: {error}"}
     print(json.dumps(answer), flush=True)
-"""
+""" % (_ACCESSIBLE_EVENT_TYPES,)
 
 
 def poll(condition, timeout=DEFAULT_TIMEOUT, what="condition"):
@@ -428,6 +497,23 @@ class LaunchedProgram:
         """The program's accessibility tree; see XSession.accessible_tree."""
         return self.session.accessible_tree(self.pid)
 
+    def accessible_action(self, role, name, action="Press"):
+        """See XSession.accessible_action."""
+        return self.session.accessible_action(self.pid, role, name, action)
+
+    def accessible_events(self):
+        """See XSession.accessible_events."""
+        return self.session.accessible_events(self.pid)
+
+    def status(self, field):
+        """A field of /proc/<pid>/status as its text, e.g. status('VmRSS') -> '41236 kB'."""
+        with open(f"/proc/{self.pid}/status") as status:
+            for line in status:
+                name, _, value = line.partition(":")
+                if name == field:
+                    return value.strip()
+        raise KeyError(field)
+
     def windows(self, **filters):
         """The program's top-level client windows; see XSession.clients."""
         return self.session.clients(pid=self.pid, **filters)
@@ -470,6 +556,18 @@ class XSession:
     # --- start and stop -------------------------------------------------------------
 
     def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    def start(self):
+        """Starts the session; returns it. For a session that several tests share:
+
+            xs = XSession(background=DESKTOP)
+            setUpModule, tearDownModule = xs.start, xs.close
+        """
         self.work_dir = tempfile.mkdtemp(prefix="xsession-")
         try:
             self._catch_sigterm()
@@ -481,10 +579,6 @@ class XSession:
             self.close()
             raise
         return self
-
-    def __exit__(self, *exc):
-        self.close()
-        return False
 
     def close(self):
         for program in reversed(self._programs):
@@ -774,12 +868,42 @@ class XSession:
         Accessible in depth-first order: the application, then each of its top-level windows
         followed by what it holds. Empty while the program has not registered (yet), or when
         it was started without ACCESSIBILITY_ENV."""
+        answer = self._ask_reader({"pid": pid})
+        return [Accessible(role, name, Rect(*rect) if rect is not None else None,
+                           frozenset(states), text, depth)
+                for role, name, rect, states, text, depth in answer]
+
+    def accessible_action(self, pid, role, name, action="Press"):
+        """Does an accessible action, as a screen reader user does, on the one object of the
+        program's tree with that role and name (an error when there is not exactly one).
+        Returns whether the program says it did it."""
+        return self._ask_reader({"pid": pid, "act": action, "role": role, "name": name})["done"]
+
+    def accessible_events(self, pid):
+        """The events (AccessibleEvent) heard from the program since the previous call, in
+        the order they came. The reader hears events from its start; a program learns only
+        a moment later that someone listens, so start the reader (start_accessibility_reader)
+        before launching a program whose every event counts."""
+        return [AccessibleEvent(*event) for event in self._ask_reader({"pid": pid,
+                                                                       "events": True})]
+
+    def start_accessibility_reader(self):
+        """Starts the accessibility reader now, listening for events, if it is not running."""
+        self._accessibility_reader()
+
+    def _ask_reader(self, request):
         reader = self._accessibility_reader()
         try:
-            reader.stdin.write(f"{pid}\n")
+            reader.stdin.write(json.dumps(request) + "\n")
             reader.stdin.flush()
         except BrokenPipeError:
             pass  # reported below
+        answer = self._reader_line(reader)
+        if isinstance(answer, dict) and "error" in answer:
+            raise RuntimeError(f"accessibility request {request} failed: {answer['error']}")
+        return answer
+
+    def _reader_line(self, reader):
         ready = select.select([reader.stdout], [], [], self.timeout)[0]
         line = reader.stdout.readline() if ready else ""
         if not line:
@@ -792,21 +916,18 @@ class XSession:
             raise RuntimeError("the accessibility reader did not answer (are python3-pyatspi "
                                "and at-spi2-core installed?):\n"
                                f"{self._read_log('accessibility-reader')}")
-        answer = json.loads(line)
-        if isinstance(answer, dict):
-            raise RuntimeError(f"reading the accessibility tree failed: {answer['error']}")
-        return [Accessible(role, name, Rect(*rect) if rect is not None else None,
-                           frozenset(states), text, depth)
-                for role, name, rect, states, text, depth in answer]
+        return json.loads(line)
 
     def _accessibility_reader(self):
         if self._reader is None:
             with open(self._log("accessibility-reader"), "ab") as log:
-                self._reader = subprocess.Popen(
+                reader = subprocess.Popen(
                     [sys.executable, "-c", _ACCESSIBILITY_READER_SCRIPT], env=self.env,
                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log, text=True,
                     start_new_session=True, preexec_fn=_end_with_parent)
-            self._servers.append(("accessibility-reader", self._reader))
+            self._reader = reader
+            self._servers.append(("accessibility-reader", reader))
+            self._reader_line(reader)  # it listens for events once it says so
         return self._reader
 
     # --- the screen -----------------------------------------------------------------
@@ -887,6 +1008,30 @@ class XSession:
     def type_text(self, text, delay_ms=20):
         """Types text into whatever has the keyboard focus."""
         self.xdotool("type", "--delay", delay_ms, "--", text)
+
+    def set_clipboard(self, text):
+        """Puts text on the clipboard, as a program that copied it does (xclip serves it until
+        something else takes the clipboard), so that ctrl+v pastes it: much faster than
+        typing long texts."""
+        clipboard = self.atom("CLIPBOARD")
+
+        def owner():
+            window = self.display.get_selection_owner(clipboard)
+            return getattr(window, "id", window)
+        before = owner()
+        path = os.path.join(self.work_dir, "clipboard.txt")
+        with open(path, "w", encoding="utf-8") as out:
+            out.write(text)
+        proc = _spawn(["xclip", "-selection", "clipboard", "-quiet", "-i", path], self.env,
+                      self._log("xclip"))
+        self._servers.append(("xclip", proc))
+
+        def taken():
+            if proc.poll() is not None:
+                raise RuntimeError(f"xclip ended:\n{self._read_log('xclip')}")
+            now = owner()
+            return now != X.NONE and now != before
+        poll(taken, self.timeout, "xclip to own the clipboard")
 
     def key(self, *keys):
         """Presses and releases keys by keysym name: key('Tab'), key('ctrl+a', 'BackSpace')."""
