@@ -63,9 +63,10 @@ ACCESSIBILITY_ENV = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
 
 # One object of an accessibility tree: its role ('label', 'push button', 'text', ...), its
 # name, its extents on the screen (a Rect, None when it has none), its state names
-# ('focused', 'checked', ...), the text it holds when it is a text (else None), and its depth
-# (0 for the application, 1 for its top-level windows).
-Accessible = namedtuple("Accessible", "role name rect states text depth")
+# ('focused', 'checked', ...), the text it holds when it is a text (else None), its depth
+# (0 for the application, 1 for its top-level windows) and the names of its actions
+# ('Press', 'Toggle', ...).
+Accessible = namedtuple("Accessible", "role name rect states text depth actions")
 
 
 def accessible_windows(tree):
@@ -81,7 +82,8 @@ def accessible_windows(tree):
 
 # One event a screen reader heard from a program: its type (such as
 # 'object:property-change:accessible-name'), the role and name of the object it came from as
-# they were when it was read, and what the event carries (for a name change, the new name).
+# they were when the event was heard, and the text the event carries, if any (None for a
+# name change from Qt: the name is read from the object).
 AccessibleEvent = namedtuple("AccessibleEvent", "type role name detail")
 
 # Events the accessibility reader listens for. A Qt program sends only those that some
@@ -123,8 +125,13 @@ def walk(node, depth, out):
         text = node.queryText().getText(0, -1)
     except NotImplementedError:
         text = None
+    try:
+        action = node.queryAction()
+        actions = [action.getName(i) for i in range(action.nActions)]
+    except NotImplementedError:
+        actions = []
     states = sorted(Atspi.StateType(s).value_nick for s in node.getState().getStates())
-    out.append([node.getRoleName(), node.name, rect, states, text, depth])
+    out.append([node.getRoleName(), node.name, rect, states, text, depth, actions])
     for i in range(node.childCount):
         child = node.getChildAtIndex(i)
         if child is not None:
@@ -164,13 +171,21 @@ def act(desktop, request):
     names = [action.getName(i) for i in range(action.nActions)]
     if request["act"] not in names:
         return {"error": f"no action {request['act']!r}, only {names}"}
-    return {"done": bool(action.doAction(names.index(request["act"])))}
+    try:
+        return {"done": bool(action.doAction(names.index(request["act"])))}
+    except GLib.Error as error:
+        if "Did not receive a reply" in error.message:  # AT-SPI's own timeout
+            return {"done": None}
+        raise
 
 def events(pid):
     mine = [e[1:] for e in heard if e[0] == pid]
     heard[:] = [e for e in heard if e[0] != pid]
     return mine
 
+# A program gets this long to answer each call (AT-SPI waits 15 s for a program that
+# started lately, 0.8 s for others): generous, and well within the harness's own timeout.
+Atspi.set_timeout(8000, 8000)
 for event_type in EVENT_TYPES:
     pyatspi.Registry.registerEventListener(on_event, event_type)
 desktop = pyatspi.Registry.getDesktop(0)
@@ -870,13 +885,15 @@ class XSession:
         it was started without ACCESSIBILITY_ENV."""
         answer = self._ask_reader({"pid": pid})
         return [Accessible(role, name, Rect(*rect) if rect is not None else None,
-                           frozenset(states), text, depth)
-                for role, name, rect, states, text, depth in answer]
+                           frozenset(states), text, depth, tuple(actions))
+                for role, name, rect, states, text, depth, actions in answer]
 
     def accessible_action(self, pid, role, name, action="Press"):
         """Does an accessible action, as a screen reader user does, on the one object of the
         program's tree with that role and name (an error when there is not exactly one).
-        Returns whether the program says it did it."""
+        Returns whether the program says it did it, or None when the program did not answer
+        within 8 s: one that runs a modal dialog inside the action answers only once the
+        dialog is closed."""
         return self._ask_reader({"pid": pid, "act": action, "role": role, "name": name})["done"]
 
     def accessible_events(self, pid):
