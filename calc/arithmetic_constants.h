@@ -18,4 +18,4 @@ inline constexpr float kSixty = 60.0F;
 // 0x3FF8, that is 0.0099999999999999999997967...
 inline constexpr long double kOneHundredth = 0xA3D70A3D70A3D70Ap-70L;
 
-}  // namespace calc
+} // namespace calc

@@ -18,4 +18,4 @@ long double ChargeHours(float capacity, float current);
 HoursMinutes SplitHoursMinutes(double hours);
 std::string FormatNumberText(long double value, char decimalSeparator);
 
-}  // namespace calc::steps
+} // namespace calc::steps

@@ -10,41 +10,38 @@ namespace calc::steps {
 using detail::Settled;
 using detail::ThrowOnReportedFault;
 
-float NarrowToSingle(long double value)
-{
-    const float narrowed = Settled(static_cast<float>(value));
-    ThrowOnReportedFault();
-    return narrowed;
+float NarrowToSingle(long double value) {
+  const float narrowed = Settled(static_cast<float>(value));
+  ThrowOnReportedFault();
+  return narrowed;
 }
 
-long double ChargeHours(float capacity, float current)
-{
-    const long double quotient = Settled(static_cast<long double>(capacity) / current);
-    ThrowOnReportedFault();
-    // The operands were singles, so a finite quotient lies within about 1e-84 ... 1e84:
-    // this product cannot overflow, nor can the caller's store into a double.
-    return quotient * kChargeFactor;
+long double ChargeHours(float capacity, float current) {
+  const long double quotient = Settled(static_cast<long double>(capacity) / current);
+  ThrowOnReportedFault();
+  // The operands were singles, so a finite quotient lies within about 1e-84 ... 1e84:
+  // this product cannot overflow, nor can the caller's store into a double.
+  return quotient * kChargeFactor;
 }
 
-HoursMinutes SplitHoursMinutes(double hours)
-{
-    double whole = hours;
-    double fraction = 0.0;
-    if (std::isfinite(hours)) {
-        whole = std::trunc(hours);  // -0 for -1 < hours < 0
-        fraction = hours - whole;   // exact, with the sign of hours
-    }
-    // |fraction| < 1, so the hundredths lie in -99...99.
-    const auto hundredths =
-        static_cast<std::int32_t>(static_cast<long double>(fraction) * kOneHundred);
+HoursMinutes SplitHoursMinutes(double hours) {
+  double whole = hours;
+  double fraction = 0.0;
+  if (std::isfinite(hours)) {
+    whole = std::trunc(hours); // -0 for -1 < hours < 0
+    fraction = hours - whole;  // exact, with the sign of hours
+  }
+  // |fraction| < 1, so the hundredths lie in -99...99.
+  const auto hundredths =
+      static_cast<std::int32_t>(static_cast<long double>(fraction) * kOneHundred);
 
-    // Back to hours, to hundredths, to minutes: four products, each rounded to extended.
-    // For every hundredths value the result comes out as exactly ceil(3 x hundredths / 5).
-    long double minutes = static_cast<long double>(hundredths) * kOneHundredth;
-    minutes *= kOneHundred;
-    minutes *= kSixty;
-    minutes *= kOneHundredth;
-    return {whole, std::ceil(static_cast<double>(minutes))};
+  // Back to hours, to hundredths, to minutes: four products, each rounded to extended.
+  // For every hundredths value the result comes out as exactly ceil(3 x hundredths / 5).
+  long double minutes = static_cast<long double>(hundredths) * kOneHundredth;
+  minutes *= kOneHundred;
+  minutes *= kSixty;
+  minutes *= kOneHundredth;
+  return {whole, std::ceil(static_cast<double>(minutes))};
 }
 
-}  // namespace calc::steps
+} // namespace calc::steps

@@ -19,11 +19,11 @@
 namespace calc {
 
 struct HoursMinutes {
-    double wholeHours, minutes;
+  double wholeHours, minutes;
 };
 
 struct ChargeTimeTexts {
-    std::string hours, minutes;
+  std::string hours, minutes;
 };
 
 // Reads a number: blanks, an optional sign, digits with at most one decimal separator (at
@@ -56,4 +56,4 @@ std::string FormatNumberText(long double value, char decimalSeparator);
 ChargeTimeTexts ComputeChargeTime(std::string_view capacityText, std::string_view currentText,
                                   char decimalSeparator);
 
-}  // namespace calc
+} // namespace calc

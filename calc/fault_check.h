@@ -16,22 +16,20 @@
 
 namespace calc::detail {
 
-template <class Number>
-[[nodiscard]] inline Number Settled(Number value) noexcept
-{
+template <class Number> [[nodiscard]] inline Number Settled(Number value) noexcept {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    if constexpr (std::is_same_v<Number, long double>) {
-        asm volatile("" : "+t"(value));  // in the x87 top register
-    } else if constexpr (std::is_floating_point_v<Number>) {
-        asm volatile("" : "+x"(value));  // in an SSE register
-    } else {
-        asm volatile("" : "+m"(value));
-    }
+  if constexpr (std::is_same_v<Number, long double>) {
+    asm volatile("" : "+t"(value)); // in the x87 top register
+  } else if constexpr (std::is_floating_point_v<Number>) {
+    asm volatile("" : "+x"(value)); // in an SSE register
+  } else {
+    asm volatile("" : "+m"(value));
+  }
 #else
-    volatile Number pinned = value;
-    value = pinned;
+  volatile Number pinned = value;
+  value = pinned;
 #endif
-    return value;
+  return value;
 }
 
 inline constexpr int kReportedFaults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
@@ -40,20 +38,19 @@ inline constexpr int kReportedFaults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 // and denormal operand are silent. Throws the error of a reported fault raised since the
 // flags were last cleared, in the x87's order of precedence. Every step checked this way is
 // an x87 operation, so only the x87 flags are read.
-inline void ThrowOnReportedFault()
-{
-    const int raised = RaisedX87Flags();
-    if ((raised & kReportedFaults) == 0) [[likely]] {
-        return;
-    }
-    ClearFloatingPointFlags();
-    if ((raised & FE_INVALID) != 0) {
-        throw EInvalidOp();
-    }
-    if ((raised & FE_DIVBYZERO) != 0) {
-        throw EZeroDivide();
-    }
-    throw EOverflow();
+inline void ThrowOnReportedFault() {
+  const int raised = RaisedX87Flags();
+  if ((raised & kReportedFaults) == 0) [[likely]] {
+    return;
+  }
+  ClearFloatingPointFlags();
+  if ((raised & FE_INVALID) != 0) {
+    throw EInvalidOp();
+  }
+  if ((raised & FE_DIVBYZERO) != 0) {
+    throw EZeroDivide();
+  }
+  throw EOverflow();
 }
 
 // On entry, clears faults raised before the call, so that a check sees only the call's own
@@ -61,15 +58,14 @@ inline void ThrowOnReportedFault()
 // clears every flag, so that the call leaves none raised.
 class FaultScope {
 public:
-    FaultScope() noexcept
-    {
-        if ((RaisedX87Flags() & kReportedFaults) != 0) {
-            ClearFloatingPointFlags();
-        }
+  FaultScope() noexcept {
+    if ((RaisedX87Flags() & kReportedFaults) != 0) {
+      ClearFloatingPointFlags();
     }
-    ~FaultScope() { ClearFloatingPointFlags(); }
-    FaultScope(const FaultScope&) = delete;
-    FaultScope& operator=(const FaultScope&) = delete;
+  }
+  ~FaultScope() { ClearFloatingPointFlags(); }
+  FaultScope(const FaultScope &) = delete;
+  FaultScope &operator=(const FaultScope &) = delete;
 };
 
-}  // namespace calc::detail
+} // namespace calc::detail

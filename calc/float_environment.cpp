@@ -9,36 +9,32 @@ namespace {
 constexpr std::uint16_t kStartupX87ControlWord = 0x037F;
 // Every SSE fault masked, round to nearest, subnormals kept (no flush to zero).
 constexpr std::uint32_t kStartupMxcsr = 0x1F80;
-}  // namespace
+} // namespace
 
-void ResetFloatingPointState() noexcept
-{
-    asm volatile("fnclex\n\tfldcw %0" : : "m"(kStartupX87ControlWord) : "memory");
-    asm volatile("ldmxcsr %0" : : "m"(kStartupMxcsr) : "memory");
+void ResetFloatingPointState() noexcept {
+  asm volatile("fnclex\n\tfldcw %0" : : "m"(kStartupX87ControlWord) : "memory");
+  asm volatile("ldmxcsr %0" : : "m"(kStartupMxcsr) : "memory");
 }
 
-FloatingPointControls CurrentFloatingPointControls() noexcept
-{
-    std::uint16_t x87Control;
-    std::uint32_t mxcsr;
-    asm volatile("fnstcw %0" : "=m"(x87Control) : : "memory");
-    asm volatile("stmxcsr %0" : "=m"(mxcsr) : : "memory");
-    return {x87Control, mxcsr & ~static_cast<std::uint32_t>(kEveryFlag)};
+FloatingPointControls CurrentFloatingPointControls() noexcept {
+  std::uint16_t x87Control;
+  std::uint32_t mxcsr;
+  asm volatile("fnstcw %0" : "=m"(x87Control) : : "memory");
+  asm volatile("stmxcsr %0" : "=m"(mxcsr) : : "memory");
+  return {x87Control, mxcsr & ~static_cast<std::uint32_t>(kEveryFlag)};
 }
 
 #else
 
-void ResetFloatingPointState() noexcept
-{
-    std::fesetenv(FE_DFL_ENV);
-    std::feclearexcept(FE_ALL_EXCEPT);
+void ResetFloatingPointState() noexcept {
+  std::fesetenv(FE_DFL_ENV);
+  std::feclearexcept(FE_ALL_EXCEPT);
 }
 
-FloatingPointControls CurrentFloatingPointControls() noexcept
-{
-    return {static_cast<std::uint16_t>(std::fegetround()), 0};
+FloatingPointControls CurrentFloatingPointControls() noexcept {
+  return {static_cast<std::uint16_t>(std::fegetround()), 0};
 }
 
 #endif
 
-}  // namespace calc
+} // namespace calc

@@ -22,9 +22,9 @@ void ResetFloatingPointState() noexcept;
 
 // The control settings (rounding, precision, masks), to check that a call left them alone.
 struct FloatingPointControls {
-    std::uint16_t x87ControlWord;
-    std::uint32_t sseControl;  // MXCSR without its status flags
-    friend bool operator==(const FloatingPointControls&, const FloatingPointControls&) = default;
+  std::uint16_t x87ControlWord;
+  std::uint32_t sseControl; // MXCSR without its status flags
+  friend bool operator==(const FloatingPointControls &, const FloatingPointControls &) = default;
 };
 FloatingPointControls CurrentFloatingPointControls() noexcept;
 
@@ -44,34 +44,31 @@ static_assert(FE_INVALID == 0x01 && FE_DIVBYZERO == 0x04 && FE_OVERFLOW == 0x08 
 // The <cfenv> calls save and reload the whole x87 environment; these touch only the flags.
 
 // The x87 status flags alone, the ones long double arithmetic raises.
-inline int RaisedX87Flags() noexcept
-{
-    std::uint16_t x87Status;
-    asm volatile("fnstsw %0" : "=m"(x87Status) : : "memory");
-    return x87Status & kEveryFlag;
+inline int RaisedX87Flags() noexcept {
+  std::uint16_t x87Status;
+  asm volatile("fnstsw %0" : "=m"(x87Status) : : "memory");
+  return x87Status & kEveryFlag;
 }
 
-inline int RaisedFloatingPointFlags() noexcept
-{
-    std::uint32_t mxcsr;
-    asm volatile("stmxcsr %0" : "=m"(mxcsr) : : "memory");
-    return RaisedX87Flags() | static_cast<int>(mxcsr & static_cast<unsigned>(kEveryFlag));
+inline int RaisedFloatingPointFlags() noexcept {
+  std::uint32_t mxcsr;
+  asm volatile("stmxcsr %0" : "=m"(mxcsr) : : "memory");
+  return RaisedX87Flags() | static_cast<int>(mxcsr & static_cast<unsigned>(kEveryFlag));
 }
 
-inline void ClearFloatingPointFlags() noexcept
-{
-    // fnclex waits for the x87 to finish and costs far more than a look at the flags.
-    std::uint16_t x87Status;
-    asm volatile("fnstsw %0" : "=m"(x87Status) : : "memory");
-    if ((x87Status & kX87StatusFlags) != 0) {
-        asm volatile("fnclex" : : : "memory");
-    }
-    std::uint32_t mxcsr;
-    asm volatile("stmxcsr %0" : "=m"(mxcsr) : : "memory");
-    if ((mxcsr & static_cast<unsigned>(kEveryFlag)) != 0) {
-        mxcsr &= ~static_cast<std::uint32_t>(kEveryFlag);
-        asm volatile("ldmxcsr %0" : : "m"(mxcsr) : "memory");
-    }
+inline void ClearFloatingPointFlags() noexcept {
+  // fnclex waits for the x87 to finish and costs far more than a look at the flags.
+  std::uint16_t x87Status;
+  asm volatile("fnstsw %0" : "=m"(x87Status) : : "memory");
+  if ((x87Status & kX87StatusFlags) != 0) {
+    asm volatile("fnclex" : : : "memory");
+  }
+  std::uint32_t mxcsr;
+  asm volatile("stmxcsr %0" : "=m"(mxcsr) : : "memory");
+  if ((mxcsr & static_cast<unsigned>(kEveryFlag)) != 0) {
+    mxcsr &= ~static_cast<std::uint32_t>(kEveryFlag);
+    asm volatile("ldmxcsr %0" : : "m"(mxcsr) : "memory");
+  }
 }
 
 #else
@@ -82,4 +79,4 @@ inline void ClearFloatingPointFlags() noexcept { std::feclearexcept(FE_ALL_EXCEP
 
 #endif
 
-}  // namespace calc
+} // namespace calc

@@ -17,122 +17,119 @@ namespace {
 constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
 
 struct NamedCall {
-    std::string name;
-    std::function<void()> call;
+  std::string name;
+  std::function<void()> call;
 };
 
-template <class Call>
-std::function<void()> IgnoringErrors(Call call)
-{
-    return [call] {
-        try {
-            call();
-        } catch (const calc::Exception&) {
-        }
-    };
+template <class Call> std::function<void()> IgnoringErrors(Call call) {
+  return [call] {
+    try {
+      call();
+    } catch (const calc::Exception &) {
+    }
+  };
 }
 
 // Every function, on its paths that raise flags: inexact results, underflow, denormal
 // operands, and each fault that becomes an error.
-std::vector<NamedCall> CallsThatRaiseFlags()
-{
-    const float tinySingle = std::numeric_limits<float>::denorm_min();
-    return {
-        {"parse inexact", IgnoringErrors([] { (void)calc::ParseNumberText("0.1", '.'); })},
-        {"parse underflow", IgnoringErrors([] { (void)calc::ParseNumberText("1e-4940", '.'); })},
-        {"parse overflow", IgnoringErrors([] { (void)calc::ParseNumberText("1e4999", '.'); })},
-        {"parse long digits", IgnoringErrors([] {
-             (void)calc::ParseNumberText(std::string(5000, '9'), '.');
-         })},
-        {"narrow inexact", IgnoringErrors([] { (void)calc::NarrowToSingle(0.1L); })},
-        {"narrow underflow", IgnoringErrors([] { (void)calc::NarrowToSingle(1e-50L); })},
-        {"narrow overflow", IgnoringErrors([] { (void)calc::NarrowToSingle(1e39L); })},
-        {"divide denormal", IgnoringErrors([tinySingle] { (void)calc::ChargeHours(tinySingle, 3.0F); })},
-        {"divide by zero", IgnoringErrors([] { (void)calc::ChargeHours(5.0F, 0.0F); })},
-        {"zero by zero", IgnoringErrors([] { (void)calc::ChargeHours(0.0F, 0.0F); })},
-        {"split", IgnoringErrors([] { (void)calc::SplitHoursMinutes(6.159999999999999); })},
-        {"split NaN", IgnoringErrors([] { (void)calc::SplitHoursMinutes(static_cast<double>(kNaN)); })},
-        {"format", IgnoringErrors([] { (void)calc::FormatNumberText(1.0L / 3.0L, '.'); })},
-        {"format tiny", IgnoringErrors([] {
-             (void)calc::FormatNumberText(std::numeric_limits<long double>::denorm_min(), '.');
-         })},
-        {"format NaN", IgnoringErrors([] { (void)calc::FormatNumberText(kNaN, '.'); })},
-        {"compute", IgnoringErrors([] { (void)calc::ComputeChargeTime("0.5", "0.1", '.'); })},
-        {"compute overflow", IgnoringErrors([] { (void)calc::ComputeChargeTime("1", "1e39", '.'); })},
-        {"compute divide by zero", IgnoringErrors([] { (void)calc::ComputeChargeTime("5", "0", '.'); })},
-        {"compute zero by zero", IgnoringErrors([] { (void)calc::ComputeChargeTime("0", "0", '.'); })},
-        {"compute bad text", IgnoringErrors([] { (void)calc::ComputeChargeTime("1", "1e4999", '.'); })},
-    };
+std::vector<NamedCall> CallsThatRaiseFlags() {
+  const float tinySingle = std::numeric_limits<float>::denorm_min();
+  return {
+      {"parse inexact", IgnoringErrors([] { (void)calc::ParseNumberText("0.1", '.'); })},
+      {"parse underflow", IgnoringErrors([] { (void)calc::ParseNumberText("1e-4940", '.'); })},
+      {"parse overflow", IgnoringErrors([] { (void)calc::ParseNumberText("1e4999", '.'); })},
+      {"parse long digits",
+       IgnoringErrors([] { (void)calc::ParseNumberText(std::string(5000, '9'), '.'); })},
+      {"narrow inexact", IgnoringErrors([] { (void)calc::NarrowToSingle(0.1L); })},
+      {"narrow underflow", IgnoringErrors([] { (void)calc::NarrowToSingle(1e-50L); })},
+      {"narrow overflow", IgnoringErrors([] { (void)calc::NarrowToSingle(1e39L); })},
+      {"divide denormal",
+       IgnoringErrors([tinySingle] { (void)calc::ChargeHours(tinySingle, 3.0F); })},
+      {"divide by zero", IgnoringErrors([] { (void)calc::ChargeHours(5.0F, 0.0F); })},
+      {"zero by zero", IgnoringErrors([] { (void)calc::ChargeHours(0.0F, 0.0F); })},
+      {"split", IgnoringErrors([] { (void)calc::SplitHoursMinutes(6.159999999999999); })},
+      {"split NaN",
+       IgnoringErrors([] { (void)calc::SplitHoursMinutes(static_cast<double>(kNaN)); })},
+      {"format", IgnoringErrors([] { (void)calc::FormatNumberText(1.0L / 3.0L, '.'); })},
+      {"format tiny", IgnoringErrors([] {
+         (void)calc::FormatNumberText(std::numeric_limits<long double>::denorm_min(), '.');
+       })},
+      {"format NaN", IgnoringErrors([] { (void)calc::FormatNumberText(kNaN, '.'); })},
+      {"compute", IgnoringErrors([] { (void)calc::ComputeChargeTime("0.5", "0.1", '.'); })},
+      {"compute overflow", IgnoringErrors([] { (void)calc::ComputeChargeTime("1", "1e39", '.'); })},
+      {"compute divide by zero",
+       IgnoringErrors([] { (void)calc::ComputeChargeTime("5", "0", '.'); })},
+      {"compute zero by zero",
+       IgnoringErrors([] { (void)calc::ComputeChargeTime("0", "0", '.'); })},
+      {"compute bad text",
+       IgnoringErrors([] { (void)calc::ComputeChargeTime("1", "1e4999", '.'); })},
+  };
 }
 
 class FloatEnvironment : public testing::Test {
 protected:
-    void SetUp() override { calc::ResetFloatingPointState(); }
-    void TearDown() override { calc::ResetFloatingPointState(); }
+  void SetUp() override { calc::ResetFloatingPointState(); }
+  void TearDown() override { calc::ResetFloatingPointState(); }
 };
 
-TEST_F(FloatEnvironment, NoCallLeavesAFlagRaisedOrAControlChanged)
-{
-    const calc::FloatingPointControls before = calc::CurrentFloatingPointControls();
-    for (const NamedCall& named : CallsThatRaiseFlags()) {
-        SCOPED_TRACE(named.name);
-        named.call();
-        EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
-        EXPECT_EQ(calc::RaisedFloatingPointFlags(), 0);
-        EXPECT_EQ(std::fegetround(), FE_TONEAREST);
-        EXPECT_TRUE(calc::CurrentFloatingPointControls() == before);
-    }
-}
-
-TEST_F(FloatEnvironment, FlagsRaisedBeforeACallAreNotItsFaults)
-{
-    std::feraiseexcept(FE_ALL_EXCEPT);
-    EXPECT_EQ(calc::NarrowToSingle(250.0L), 250.0F);
-
-    std::feraiseexcept(FE_ALL_EXCEPT);
-    EXPECT_EQ(static_cast<double>(calc::ChargeHours(2000.0F, 200.0F)), 14.0);
-
-    std::feraiseexcept(FE_ALL_EXCEPT);
-    const calc::ChargeTimeTexts texts = calc::ComputeChargeTime("1100", "250", '.');
-    EXPECT_EQ(texts.hours, "6");
-    EXPECT_EQ(texts.minutes, "9");
+TEST_F(FloatEnvironment, NoCallLeavesAFlagRaisedOrAControlChanged) {
+  const calc::FloatingPointControls before = calc::CurrentFloatingPointControls();
+  for (const NamedCall &named : CallsThatRaiseFlags()) {
+    SCOPED_TRACE(named.name);
+    named.call();
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+    EXPECT_EQ(calc::RaisedFloatingPointFlags(), 0);
+    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+    EXPECT_TRUE(calc::CurrentFloatingPointControls() == before);
+  }
 }
 
-TEST_F(FloatEnvironment, ResetRestoresTheStartUpSetting)
-{
-    const calc::FloatingPointControls startUp = calc::CurrentFloatingPointControls();
-    EXPECT_EQ(startUp.x87ControlWord, 0x037F);  // masked, 64-bit significand, to nearest
-    EXPECT_EQ(startUp.sseControl, 0x1F80U);
+TEST_F(FloatEnvironment, FlagsRaisedBeforeACallAreNotItsFaults) {
+  std::feraiseexcept(FE_ALL_EXCEPT);
+  EXPECT_EQ(calc::NarrowToSingle(250.0L), 250.0F);
 
-    std::fesetround(FE_UPWARD);
-    std::feraiseexcept(FE_ALL_EXCEPT);
-    (void)calc::ParseNumberText("1e-4999", '.');  // raises the x87 denormal flag on its way
-    std::feraiseexcept(FE_ALL_EXCEPT);
+  std::feraiseexcept(FE_ALL_EXCEPT);
+  EXPECT_EQ(static_cast<double>(calc::ChargeHours(2000.0F, 200.0F)), 14.0);
 
-    calc::ResetFloatingPointState();
-    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
-    EXPECT_EQ(calc::RaisedFloatingPointFlags(), 0);
-    EXPECT_TRUE(calc::CurrentFloatingPointControls() == startUp);
+  std::feraiseexcept(FE_ALL_EXCEPT);
+  const calc::ChargeTimeTexts texts = calc::ComputeChargeTime("1100", "250", '.');
+  EXPECT_EQ(texts.hours, "6");
+  EXPECT_EQ(texts.minutes, "9");
+  EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+}
+
+TEST_F(FloatEnvironment, ResetRestoresTheStartUpSetting) {
+  const calc::FloatingPointControls startUp = calc::CurrentFloatingPointControls();
+  EXPECT_EQ(startUp.x87ControlWord, 0x037F); // masked, 64-bit significand, to nearest
+  EXPECT_EQ(startUp.sseControl, 0x1F80U);
+
+  std::fesetround(FE_UPWARD);
+  std::feraiseexcept(FE_ALL_EXCEPT);
+  (void)calc::ParseNumberText("1e-4999", '.'); // raises the x87 denormal flag on its way
+  std::feraiseexcept(FE_ALL_EXCEPT);
+
+  calc::ResetFloatingPointState();
+  EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+  EXPECT_EQ(calc::RaisedFloatingPointFlags(), 0);
+  EXPECT_TRUE(calc::CurrentFloatingPointControls() == startUp);
 }
 
 // long double arithmetic sets the x87 flags, double arithmetic the SSE ones. The results
 // go through volatile objects: otherwise the divisions may run after the flags are read.
-TEST_F(FloatEnvironment, FlagHelpersCoverX87AndSse)
-{
-    volatile long double extended = 0.0L;
-    volatile double doublePrecision = 0.0;
+TEST_F(FloatEnvironment, FlagHelpersCoverX87AndSse) {
+  volatile long double extended = 0.0L;
+  volatile double doublePrecision = 0.0;
 
-    extended = 1.0L / extended;
-    EXPECT_EQ(calc::RaisedFloatingPointFlags(), FE_DIVBYZERO);
-    calc::ClearFloatingPointFlags();
-    EXPECT_EQ(calc::RaisedFloatingPointFlags(), 0);
+  extended = 1.0L / extended;
+  EXPECT_EQ(calc::RaisedFloatingPointFlags(), FE_DIVBYZERO);
+  calc::ClearFloatingPointFlags();
+  EXPECT_EQ(calc::RaisedFloatingPointFlags(), 0);
 
-    doublePrecision = doublePrecision / doublePrecision;
-    EXPECT_EQ(calc::RaisedFloatingPointFlags(), FE_INVALID);
-    calc::ClearFloatingPointFlags();
-    EXPECT_EQ(calc::RaisedFloatingPointFlags(), 0);
-    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+  doublePrecision = doublePrecision / doublePrecision;
+  EXPECT_EQ(calc::RaisedFloatingPointFlags(), FE_INVALID);
+  calc::ClearFloatingPointFlags();
+  EXPECT_EQ(calc::RaisedFloatingPointFlags(), 0);
+  EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
 }
 
-}  // namespace
+} // namespace

@@ -15,8 +15,8 @@
 namespace {
 
 struct Formatted {
-    long double value;
-    const char* text;  // with "." as the separator
+  long double value;
+  const char *text; // with "." as the separator
 };
 
 const Formatted kFormatted[] = {
@@ -62,59 +62,53 @@ const Formatted kFormatted[] = {
     {std::numeric_limits<long double>::min(), "3.36210314311209E-4932"},
 };
 
-std::string WithSeparator(std::string text, char separator)
-{
-    std::replace(text.begin(), text.end(), '.', separator);
-    return text;
+std::string WithSeparator(std::string text, char separator) {
+  std::replace(text.begin(), text.end(), '.', separator);
+  return text;
 }
 
-TEST(FormatNumberText, FifteenSignificantDigits)
-{
-    for (const char separator : {'.', ','}) {
-        for (const Formatted& row : kFormatted) {
-            SCOPED_TRACE(row.text);
-            EXPECT_EQ(calc::FormatNumberText(row.value, separator), WithSeparator(row.text, separator));
-        }
+TEST(FormatNumberText, FifteenSignificantDigits) {
+  for (const char separator : {'.', ','}) {
+    for (const Formatted &row : kFormatted) {
+      SCOPED_TRACE(row.text);
+      EXPECT_EQ(calc::FormatNumberText(row.value, separator), WithSeparator(row.text, separator));
     }
+  }
 }
 
-TEST(FormatNumberText, SpecialValues)
-{
-    constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
-    constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
-    EXPECT_EQ(calc::FormatNumberText(0.0L, '.'), "0");
-    EXPECT_EQ(calc::FormatNumberText(-0.0L, '.'), "0");
-    EXPECT_EQ(calc::FormatNumberText(kInfinity, '.'), "INF");
-    EXPECT_EQ(calc::FormatNumberText(-kInfinity, '.'), "-INF");
-    EXPECT_EQ(calc::FormatNumberText(kNaN, '.'), "NAN");
-    EXPECT_EQ(calc::FormatNumberText(-kNaN, '.'), "NAN");
+TEST(FormatNumberText, SpecialValues) {
+  constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
+  constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
+  EXPECT_EQ(calc::FormatNumberText(0.0L, '.'), "0");
+  EXPECT_EQ(calc::FormatNumberText(-0.0L, '.'), "0");
+  EXPECT_EQ(calc::FormatNumberText(kInfinity, '.'), "INF");
+  EXPECT_EQ(calc::FormatNumberText(-kInfinity, '.'), "-INF");
+  EXPECT_EQ(calc::FormatNumberText(kNaN, '.'), "NAN");
+  EXPECT_EQ(calc::FormatNumberText(-kNaN, '.'), "NAN");
 }
 
 // Whole numbers below 10^15 are scaled exactly, so the text is the plain integer.
-TEST(FormatNumberText, WholeNumbersBelowTenTo15AreWrittenInFull)
-{
-    std::mt19937_64 random(20240611);
-    for (int i = 0; i < 20000; ++i) {
-        const int digits = 1 + static_cast<int>(random() % 15);
-        const auto limit = static_cast<std::uint64_t>(std::pow(10.0, digits));
-        const auto magnitude = static_cast<std::int64_t>(random() % limit);
-        const std::int64_t value = (random() % 2 == 0) ? magnitude : -magnitude;
-        ASSERT_EQ(calc::FormatNumberText(static_cast<long double>(value), ','),
-                  std::to_string(value));
-    }
+TEST(FormatNumberText, WholeNumbersBelowTenTo15AreWrittenInFull) {
+  std::mt19937_64 random(20240611);
+  for (int i = 0; i < 20000; ++i) {
+    const int digits = 1 + static_cast<int>(random() % 15);
+    const auto limit = static_cast<std::uint64_t>(std::pow(10.0, digits));
+    const auto magnitude = static_cast<std::int64_t>(random() % limit);
+    const std::int64_t value = (random() % 2 == 0) ? magnitude : -magnitude;
+    ASSERT_EQ(calc::FormatNumberText(static_cast<long double>(value), ','), std::to_string(value));
+  }
 }
 
 // For some tiny binades the first estimate of the decimal exponent is one too high, so
 // the low end of the binade scales to fewer than 18 digits: the text must still start with
 // a significant digit.
-TEST(FormatNumberText, TinyValuesKeepAllDigits)
-{
-    for (int e2 = -16445; e2 < -100; ++e2) {
-        const std::string text = calc::FormatNumberText(std::ldexp(1.0L, e2), '.');
-        ASSERT_TRUE(text[0] >= '1' && text[0] <= '9') << "2^" << e2 << ": " << text;
-        ASSERT_NE(text.find('E'), std::string::npos) << "2^" << e2 << ": " << text;
-    }
-    EXPECT_EQ(calc::FormatNumberText(0x1p-681L, '.'), "9.96719495109757E-206");
+TEST(FormatNumberText, TinyValuesKeepAllDigits) {
+  for (int e2 = -16445; e2 < -100; ++e2) {
+    const std::string text = calc::FormatNumberText(std::ldexp(1.0L, e2), '.');
+    ASSERT_TRUE(text[0] >= '1' && text[0] <= '9') << "2^" << e2 << ": " << text;
+    ASSERT_NE(text.find('E'), std::string::npos) << "2^" << e2 << ": " << text;
+  }
+  EXPECT_EQ(calc::FormatNumberText(0x1p-681L, '.'), "9.96719495109757E-206");
 }
 
-}  // namespace
+} // namespace

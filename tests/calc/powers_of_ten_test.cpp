@@ -14,65 +14,58 @@
 namespace {
 
 // glibc's strtold rounds correctly, so it is the reference for "nearest extended".
-long double NearestPowerOfTen(int exponent)
-{
-    return std::strtold(("1e" + std::to_string(exponent)).c_str(), nullptr);
+long double NearestPowerOfTen(int exponent) {
+  return std::strtold(("1e" + std::to_string(exponent)).c_str(), nullptr);
 }
 
-template <std::size_t N>
-void ExpectPowersOfTen(const std::array<long double, N>& table, int step)
-{
-    for (std::size_t i = 0; i < N; ++i) {
-        const int exponent = static_cast<int>(i) * step;
-        EXPECT_EQ(table[i], NearestPowerOfTen(exponent)) << "10^" << exponent;
-    }
+template <std::size_t N> void ExpectPowersOfTen(const std::array<long double, N> &table, int step) {
+  for (std::size_t i = 0; i < N; ++i) {
+    const int exponent = static_cast<int>(i) * step;
+    EXPECT_EQ(table[i], NearestPowerOfTen(exponent)) << "10^" << exponent;
+  }
 }
 
-TEST(PowersOfTen, EveryFactorIsTheNearestExtended)
-{
-    ExpectPowersOfTen(calc::kSmallPowersOfTen, 1);
-    ExpectPowersOfTen(calc::kMediumPowersOfTen, 32);
-    ExpectPowersOfTen(calc::kLargePowersOfTen, 512);
+TEST(PowersOfTen, EveryFactorIsTheNearestExtended) {
+  ExpectPowersOfTen(calc::kSmallPowersOfTen, 1);
+  ExpectPowersOfTen(calc::kMediumPowersOfTen, 32);
+  ExpectPowersOfTen(calc::kLargePowersOfTen, 512);
 }
 
-TEST(PowersOfTen, ScalingUsesTheFactorsInOrder)
-{
-    // 4929 = 1 + 32 x 10 + 512 x 9 (mod 16 of 154 is 10).
-    EXPECT_EQ(calc::ScaleByPowerOfTen(999.0L, 4929), 999.0L * 1e1L * 1e320L * 1e4608L);
-    EXPECT_EQ(calc::ScaleByPowerOfTen(999.0L, -4929), 999.0L / 1e1L / 1e320L / 1e4608L);
-    EXPECT_EQ(calc::ScaleByPowerOfTen(3.0L, 512), 3.0L * 1e512L);
-    EXPECT_EQ(calc::ScaleByPowerOfTen(3.0L, 64), 3.0L * 1e64L);
-    EXPECT_EQ(calc::ScaleByPowerOfTen(3.0L, 0), 3.0L);
+TEST(PowersOfTen, ScalingUsesTheFactorsInOrder) {
+  // 4929 = 1 + 32 x 10 + 512 x 9 (mod 16 of 154 is 10).
+  EXPECT_EQ(calc::ScaleByPowerOfTen(999.0L, 4929), 999.0L * 1e1L * 1e320L * 1e4608L);
+  EXPECT_EQ(calc::ScaleByPowerOfTen(999.0L, -4929), 999.0L / 1e1L / 1e320L / 1e4608L);
+  EXPECT_EQ(calc::ScaleByPowerOfTen(3.0L, 512), 3.0L * 1e512L);
+  EXPECT_EQ(calc::ScaleByPowerOfTen(3.0L, 64), 3.0L * 1e64L);
+  EXPECT_EQ(calc::ScaleByPowerOfTen(3.0L, 0), 3.0L);
 }
 
 struct ExtendedBits {
-    std::uint64_t significand;
-    std::uint16_t signAndExponent;
+  std::uint64_t significand;
+  std::uint16_t signAndExponent;
 };
 
-ExtendedBits BitsOf(long double value)
-{
-    ExtendedBits bits{};
-    std::memcpy(&bits.significand, &value, sizeof bits.significand);
-    std::memcpy(&bits.signAndExponent, reinterpret_cast<const char*>(&value) + 8,
-                sizeof bits.signAndExponent);
-    return bits;
+ExtendedBits BitsOf(long double value) {
+  ExtendedBits bits{};
+  std::memcpy(&bits.significand, &value, sizeof bits.significand);
+  std::memcpy(&bits.signAndExponent, reinterpret_cast<const char *>(&value) + 8,
+              sizeof bits.signAndExponent);
+  return bits;
 }
 
-TEST(FormulaConstants, HaveTheirExactBinaryValues)
-{
-    std::uint64_t factorBits = 0;
-    std::memcpy(&factorBits, &calc::kChargeFactor, sizeof factorBits);
-    EXPECT_EQ(factorBits, 0x3FF6666666666666U);
-    EXPECT_EQ(calc::kChargeFactor, 1.4);
+TEST(FormulaConstants, HaveTheirExactBinaryValues) {
+  std::uint64_t factorBits = 0;
+  std::memcpy(&factorBits, &calc::kChargeFactor, sizeof factorBits);
+  EXPECT_EQ(factorBits, 0x3FF6666666666666U);
+  EXPECT_EQ(calc::kChargeFactor, 1.4);
 
-    const ExtendedBits hundredth = BitsOf(calc::kOneHundredth);
-    EXPECT_EQ(hundredth.significand, 0xA3D70A3D70A3D70AU);
-    EXPECT_EQ(hundredth.signAndExponent, 0x3FF8);
-    EXPECT_EQ(calc::kOneHundredth, std::strtold("0.01", nullptr));
+  const ExtendedBits hundredth = BitsOf(calc::kOneHundredth);
+  EXPECT_EQ(hundredth.significand, 0xA3D70A3D70A3D70AU);
+  EXPECT_EQ(hundredth.signAndExponent, 0x3FF8);
+  EXPECT_EQ(calc::kOneHundredth, std::strtold("0.01", nullptr));
 
-    EXPECT_EQ(calc::kOneHundred, 100.0F);
-    EXPECT_EQ(calc::kSixty, 60.0F);
+  EXPECT_EQ(calc::kOneHundred, 100.0F);
+  EXPECT_EQ(calc::kSixty, 60.0F);
 }
 
-}  // namespace
+} // namespace

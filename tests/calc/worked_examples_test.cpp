@@ -13,12 +13,12 @@
 namespace {
 
 struct WorkedExample {
-    const char* capacity;
-    const char* current;
-    double hours;    // the result of ChargeHours stored as a double
-    int hundredths;  // of an hour, truncated: the minutes are ceil(3 x hundredths / 5)
-    const char* hoursText;
-    const char* minutesText;
+  const char *capacity;
+  const char *current;
+  double hours;   // the result of ChargeHours stored as a double
+  int hundredths; // of an hour, truncated: the minutes are ceil(3 x hundredths / 5)
+  const char *hoursText;
+  const char *minutesText;
 };
 
 const WorkedExample kWorkedExamples[] = {
@@ -45,53 +45,50 @@ const WorkedExample kWorkedExamples[] = {
     {"1e30", "1e-5", 1.4000000564334289e35, 0, "1.40000005643343E35", "0"},
 };
 
-std::string WithSeparator(std::string text, char separator)
-{
-    std::replace(text.begin(), text.end(), '.', separator);
-    return text;
+std::string WithSeparator(std::string text, char separator) {
+  std::replace(text.begin(), text.end(), '.', separator);
+  return text;
 }
 
 double CeilThreeFifths(int hundredths) { return std::ceil(3.0 * hundredths / 5.0); }
 
 class WorkedExamples : public testing::TestWithParam<char> {};
 
-TEST_P(WorkedExamples, EveryStageGivesTheTabledDigits)
-{
-    const char separator = GetParam();
-    for (const WorkedExample& row : kWorkedExamples) {
-        const std::string capacityText = WithSeparator(row.capacity, separator);
-        const std::string currentText = WithSeparator(row.current, separator);
-        SCOPED_TRACE("capacity '" + capacityText + "', current '" + currentText + "'");
+TEST_P(WorkedExamples, EveryStageGivesTheTabledDigits) {
+  const char separator = GetParam();
+  for (const WorkedExample &row : kWorkedExamples) {
+    const std::string capacityText = WithSeparator(row.capacity, separator);
+    const std::string currentText = WithSeparator(row.current, separator);
+    SCOPED_TRACE("capacity '" + capacityText + "', current '" + currentText + "'");
 
-        const float current = calc::NarrowToSingle(calc::ParseNumberText(currentText, separator));
-        const float capacity = calc::NarrowToSingle(calc::ParseNumberText(capacityText, separator));
-        const auto hours = static_cast<double>(calc::ChargeHours(capacity, current));
-        EXPECT_EQ(hours, row.hours);
+    const float current = calc::NarrowToSingle(calc::ParseNumberText(currentText, separator));
+    const float capacity = calc::NarrowToSingle(calc::ParseNumberText(capacityText, separator));
+    const auto hours = static_cast<double>(calc::ChargeHours(capacity, current));
+    EXPECT_EQ(hours, row.hours);
 
-        const calc::HoursMinutes split = calc::SplitHoursMinutes(hours);
-        EXPECT_EQ(split.wholeHours, std::trunc(row.hours));
-        EXPECT_EQ(split.minutes, CeilThreeFifths(row.hundredths));
+    const calc::HoursMinutes split = calc::SplitHoursMinutes(hours);
+    EXPECT_EQ(split.wholeHours, std::trunc(row.hours));
+    EXPECT_EQ(split.minutes, CeilThreeFifths(row.hundredths));
 
-        const calc::ChargeTimeTexts texts =
-            calc::ComputeChargeTime(capacityText, currentText, separator);
-        EXPECT_EQ(texts.hours, WithSeparator(row.hoursText, separator));
-        EXPECT_EQ(texts.minutes, row.minutesText);
-    }
+    const calc::ChargeTimeTexts texts =
+        calc::ComputeChargeTime(capacityText, currentText, separator);
+    EXPECT_EQ(texts.hours, WithSeparator(row.hoursText, separator));
+    EXPECT_EQ(texts.minutes, row.minutesText);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSeparators, WorkedExamples, testing::Values('.', ','),
-                         [](const testing::TestParamInfo<char>& separator) {
-                             return std::string(separator.param == '.' ? "FullStop" : "Comma");
+                         [](const testing::TestParamInfo<char> &separator) {
+                           return std::string(separator.param == '.' ? "FullStop" : "Comma");
                          });
 
-TEST(WorkedExamples, DecimalCommaReadsOnlyTheComma)
-{
-    const calc::ChargeTimeTexts texts = calc::ComputeChargeTime("1100,5", "250", ',');
-    EXPECT_EQ(texts.hours, "6");
-    EXPECT_EQ(texts.minutes, "10");
-    EXPECT_EQ(static_cast<double>(calc::ChargeHours(1100.5F, 250.0F)), 6.1628);
+TEST(WorkedExamples, DecimalCommaReadsOnlyTheComma) {
+  const calc::ChargeTimeTexts texts = calc::ComputeChargeTime("1100,5", "250", ',');
+  EXPECT_EQ(texts.hours, "6");
+  EXPECT_EQ(texts.minutes, "10");
+  EXPECT_EQ(static_cast<double>(calc::ChargeHours(1100.5F, 250.0F)), 6.1628);
 
-    EXPECT_THROW(calc::ComputeChargeTime("1100.5", "250", ','), calc::EConvertError);
+  EXPECT_THROW(calc::ComputeChargeTime("1100.5", "250", ','), calc::EConvertError);
 }
 
-}  // namespace
+} // namespace

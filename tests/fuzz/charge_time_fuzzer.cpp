@@ -18,104 +18,99 @@
 
 namespace {
 
-[[noreturn]] void Fail(const char* what, std::string_view detail = {})
-{
-    std::fprintf(stderr, "charge_time_fuzzer: %s %.*s\n", what, static_cast<int>(detail.size()),
-                 detail.data());
-    std::abort();
+[[noreturn]] void Fail(const char *what, std::string_view detail = {}) {
+  std::fprintf(stderr, "charge_time_fuzzer: %s %.*s\n", what, static_cast<int>(detail.size()),
+               detail.data());
+  std::abort();
 }
 
-bool IsPlainInteger(std::string_view text)
-{
-    if (!text.empty() && text.front() == '-') {
-        text.remove_prefix(1);
+bool IsPlainInteger(std::string_view text) {
+  if (!text.empty() && text.front() == '-') {
+    text.remove_prefix(1);
+  }
+  if (text.empty() || (text.size() > 1 && text.front() == '0')) {
+    return false;
+  }
+  for (const char c : text) {
+    if (c < '0' || c > '9') {
+      return false;
     }
-    if (text.empty() || (text.size() > 1 && text.front() == '0')) {
-        return false;
-    }
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-    }
-    return true;
+  }
+  return true;
 }
 
 // Whole hours are integers: a plain integer below 10^15, exponent form above (only a
 // finite value is possible, since both operands were singles).
-void CheckHoursText(const std::string& hours, char separator)
-{
-    if (hours == "-0") {
-        Fail("negative zero hours written with a sign");
-    }
-    if (IsPlainInteger(hours)) {
-        return;
-    }
-    const std::size_t exponentMark = hours.find('E');
-    if (exponentMark == std::string::npos || hours.find("NAN") != std::string::npos ||
-        hours.find("INF") != std::string::npos) {
-        Fail("whole hours text", hours);
-    }
-    const long double value = calc::ParseNumberText(hours, separator);
-    if (!(value >= 1e15L || value <= -1e15L)) {
-        Fail("whole hours in exponent form below 10^15:", hours);
-    }
+void CheckHoursText(const std::string &hours, char separator) {
+  if (hours == "-0") {
+    Fail("negative zero hours written with a sign");
+  }
+  if (IsPlainInteger(hours)) {
+    return;
+  }
+  const std::size_t exponentMark = hours.find('E');
+  if (exponentMark == std::string::npos || hours.find("NAN") != std::string::npos ||
+      hours.find("INF") != std::string::npos) {
+    Fail("whole hours text", hours);
+  }
+  const long double value = calc::ParseNumberText(hours, separator);
+  if (!(value >= 1e15L || value <= -1e15L)) {
+    Fail("whole hours in exponent form below 10^15:", hours);
+  }
 }
 
-void CheckMinutesText(const std::string& minutes)
-{
-    if (!IsPlainInteger(minutes) || minutes.size() > 3) {
-        Fail("minutes text", minutes);
-    }
-    const int value = std::atoi(minutes.c_str());
-    if (value < -59 || value > 60 || minutes == "-0") {
-        Fail("minutes out of range", minutes);
-    }
+void CheckMinutesText(const std::string &minutes) {
+  if (!IsPlainInteger(minutes) || minutes.size() > 3) {
+    Fail("minutes text", minutes);
+  }
+  const int value = std::atoi(minutes.c_str());
+  if (value < -59 || value > 60 || minutes == "-0") {
+    Fail("minutes out of range", minutes);
+  }
 }
 
-void CheckConversionMessage(std::string_view message, std::string_view capacity, std::string_view current)
-{
-    const auto quotes = [message](std::string_view text) {
-        return message == "'" + std::string(text) + "' is not a valid floating point value";
-    };
-    if (!quotes(current) && !quotes(capacity)) {
-        Fail("conversion message quotes neither text:", message);
-    }
+void CheckConversionMessage(std::string_view message, std::string_view capacity,
+                            std::string_view current) {
+  const auto quotes = [message](std::string_view text) {
+    return message == "'" + std::string(text) + "' is not a valid floating point value";
+  };
+  if (!quotes(current) && !quotes(capacity)) {
+    Fail("conversion message quotes neither text:", message);
+  }
 }
 
-}  // namespace
+} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
-    if (size == 0) {
-        return 0;
-    }
-    const char separator = static_cast<char>(data[0]);
-    const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
-    const std::size_t newline = rest.find('\n');
-    const std::string_view capacity = rest.substr(0, newline);
-    const std::string_view current =
-        newline == std::string_view::npos ? std::string_view{} : rest.substr(newline + 1);
-
-    calc::ResetFloatingPointState();
-    const calc::FloatingPointControls controls = calc::CurrentFloatingPointControls();
-    try {
-        const calc::ChargeTimeTexts texts = calc::ComputeChargeTime(capacity, current, separator);
-        CheckHoursText(texts.hours, separator);
-        CheckMinutesText(texts.minutes);
-    } catch (const calc::EConvertError& error) {
-        CheckConversionMessage(error.message(), capacity, current);
-    } catch (const calc::EZeroDivide&) {
-    } catch (const calc::EInvalidOp&) {
-    } catch (const calc::EOverflow&) {
-    } catch (const std::exception& error) {
-        Fail("unexpected error:", error.what());
-    }
-    if (calc::RaisedFloatingPointFlags() != 0) {
-        Fail("a floating-point flag was left raised");
-    }
-    if (!(calc::CurrentFloatingPointControls() == controls)) {
-        Fail("the floating-point controls changed");
-    }
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  if (size == 0) {
     return 0;
+  }
+  const char separator = static_cast<char>(data[0]);
+  const std::string_view rest(reinterpret_cast<const char *>(data + 1), size - 1);
+  const std::size_t newline = rest.find('\n');
+  const std::string_view capacity = rest.substr(0, newline);
+  const std::string_view current =
+      newline == std::string_view::npos ? std::string_view{} : rest.substr(newline + 1);
+
+  calc::ResetFloatingPointState();
+  const calc::FloatingPointControls controls = calc::CurrentFloatingPointControls();
+  try {
+    const calc::ChargeTimeTexts texts = calc::ComputeChargeTime(capacity, current, separator);
+    CheckHoursText(texts.hours, separator);
+    CheckMinutesText(texts.minutes);
+  } catch (const calc::EConvertError &error) {
+    CheckConversionMessage(error.message(), capacity, current);
+  } catch (const calc::EZeroDivide &) {
+  } catch (const calc::EInvalidOp &) {
+  } catch (const calc::EOverflow &) {
+  } catch (const std::exception &error) {
+    Fail("unexpected error:", error.what());
+  }
+  if (calc::RaisedFloatingPointFlags() != 0) {
+    Fail("a floating-point flag was left raised");
+  }
+  if (!(calc::CurrentFloatingPointControls() == controls)) {
+    Fail("the floating-point controls changed");
+  }
+  return 0;
 }
