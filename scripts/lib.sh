@@ -9,7 +9,7 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-de
 # What the tests add: a real X server, a window manager, input and screenshot tools,
 # a session bus, the accessibility bus and its Python client (tests read the window as a
 # screen reader does), clang's fuzzer runtime, and the package validators.
-TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick python3 python3-xlib
+TEST_PACKAGES=(xvfb openbox xdotool xclip x11-utils imagemagick python3 python3-xlib
                dbus dbus-x11 clang libclang-rt-14-dev
                python3-pyatspi at-spi2-core desktop-file-utils appstream dpkg-dev)
 
