@@ -97,6 +97,7 @@ _ACCESSIBLE_EVENT_TYPES = ("object:property-change:accessible-name",)
 #   {"pid": P, "act": A, "role": R, "name": N}
 #                                     does action A of the one object with role R and name N
 #   {"pid": P, "events": true}        the events heard from that program since last asked
+#   {"pid": P, "ping": true}          one call that the program answers: its child count
 # It listens for events from its start. Nothing is cached between requests: every answer is
 # read afresh.
 _ACCESSIBILITY_READER_SCRIPT = r"""
@@ -203,6 +204,12 @@ for line in sys.stdin:
             answer = {"error": f"{type(error).__name__}: {error}"}
     elif request.get("events"):
         answer = events(request["pid"])
+    elif request.get("ping"):
+        try:
+            app = application(desktop, request["pid"])
+            answer = app.childCount if app is not None else {"error": "no such program"}
+        except Exception as error:
+            answer = {"error": f"{type(error).__name__}: {error}"}
     else:
         for attempt in range(3):  # a window may go away while it is read
             try:
@@ -903,6 +910,11 @@ class XSession:
         before launching a program whose every event counts."""
         return [AccessibleEvent(*event) for event in self._ask_reader({"pid": pid,
                                                                        "events": True})]
+
+    def accessible_round_trip(self, pid):
+        """Returns once the program has answered one accessibility call from its event loop,
+        so it has most probably handled the input it had been sent before."""
+        self._ask_reader({"pid": pid, "ping": True})
 
     def start_accessibility_reader(self):
         """Starts the accessibility reader now, listening for events, if it is not running."""
