@@ -7,6 +7,7 @@
 #include "calc/float_environment.h"
 
 #include <QDir>
+#include <QFont>
 #include <QIcon>
 #include <QWidget>
 
@@ -20,6 +21,9 @@ TApplication::TApplication(const char *programPath)
   title_ = DeriveApplicationTitle(QDir::toNativeSeparators(applicationFilePath()),
                                   QDir::separator());
   setWindowIcon(QIcon(QStringLiteral(":/icons/mainicon.png")));
+  // Text fields would otherwise lay out their (empty) text in a default face the window
+  // never shows, loading a font for nothing.
+  setFont(QFont(QStringLiteral("MS Sans Serif")), "QLineEdit");
   // Lets desktops (Wayland ones above all) match the window to its menu entry.
   setDesktopFileName(QStringLiteral("io.github.chargetime.Charge"));
 }

@@ -41,6 +41,22 @@ std::vector<bool> DrawnPixels(const QImage &image, int logicalY, int logicalWidt
   return drawn;
 }
 
+// At scale 1 a row's runs come straight from its pixels: the common case, and the one
+// start-up waits for.
+std::vector<Run> RunsOfRow(const QImage &image, int y, QRgb key) {
+  std::vector<Run> runs;
+  const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+  const int width = image.width();
+  int x = 0;
+  while (x < width) {
+    while (x < width && (line[x] & RGB_MASK) == key) ++x;
+    const int start = x;
+    while (x < width && (line[x] & RGB_MASK) != key) ++x;
+    if (x > start) runs.push_back({start, x});
+  }
+  return runs;
+}
+
 std::vector<Run> Runs(const std::vector<bool> &drawn) {
   std::vector<Run> runs;
   const int width = static_cast<int>(drawn.size());
@@ -70,7 +86,8 @@ QRegion RegionWithoutColour(const QImage &source, QRgb key) {
       rects.emplace_back(run.left, bandTop, run.right - run.left, bandBottom - bandTop);
   };
   for (int y = 0; y < height; ++y) {
-    auto runs = Runs(DrawnPixels(image, y, width, scale, key));
+    auto runs = scale == 1.0 ? RunsOfRow(image, y, key)
+                             : Runs(DrawnPixels(image, y, width, scale, key));
     if (y > 0 && runs == band) continue; // rows alike merge into one band
     closeBand(y);
     band = std::move(runs);

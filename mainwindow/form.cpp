@@ -135,7 +135,11 @@ bool TForm::eventFilter(QObject *watched, QEvent *event) {
   case QEvent::Show:
   case QEvent::Hide:
   case QEvent::Resize:
-  case QEvent::Move: ScheduleColourKeyUpdate(); break;
+  case QEvent::Move:
+    // Rendering delivers the hidden controls' pending geometry events: they change
+    // nothing the render is not already looking at.
+    if (!renderingColourKey_) ScheduleColourKeyUpdate();
+    break;
   default: break;
   }
   return QWidget::eventFilter(watched, event);
@@ -144,7 +148,9 @@ bool TForm::eventFilter(QObject *watched, QEvent *event) {
 void TForm::ScheduleColourKeyUpdate() {
   if (colourKeyPending_) return;
   colourKeyPending_ = true;
-  QTimer::singleShot(0, this, [this] { ApplyColourKey(); });
+  QTimer::singleShot(0, this, [this] {
+    if (colourKeyPending_) ApplyColourKey(); // unless a key was applied meanwhile
+  });
 }
 
 void TForm::ApplyColourKey() {
@@ -154,7 +160,9 @@ void TForm::ApplyColourKey() {
   rendered.setDevicePixelRatio(scale);
   // Without IgnoreMask the render would be clipped to the old shape and miss whatever
   // now paints beyond it (a picture just shown).
+  renderingColourKey_ = true;
   render(&rendered, QPoint(), QRegion(),
          RenderFlags(DrawWindowBackground | DrawChildren | IgnoreMask));
+  renderingColourKey_ = false;
   setMask(RegionWithoutColour(rendered, keyColor_.Resolve().rgb()));
 }

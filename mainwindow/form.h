@@ -61,6 +61,7 @@ private:
   int top_;
   TWindowState windowState_ = TWindowState::wsNormal;
   bool colourKeyPending_ = false;
+  bool renderingColourKey_ = false;
 
   // Positions asked of the window manager whose notifications have not come back yet.
   // Its notifications can lag behind; one for an older request must not undo a newer.
