@@ -8,6 +8,8 @@
 
 #include "app/end_process.h"
 
+#include <QTimer>
+
 namespace {
 struct Bilingual {
   const char *english;
@@ -46,7 +48,11 @@ void TForm1::DescribeForAssistiveTechnology() {
 
   Shape4->AccessibleRole = QAccessible::Button;
   Shape4->AccessibleName = [this] { return TLabel::DisplayText(Label6->Caption()); };
-  Shape4->AccessiblePress = Guarded([this] { CalculateChargeTime(); });
+  // Queued, as Qt's own buttons do: the screen reader gets its answer at once, before
+  // an error box can hold the press.
+  Shape4->AccessiblePress = [this] {
+    QTimer::singleShot(0, this, Guarded([this] { CalculateChargeTime(); }));
+  };
 
   Image1->AccessibleRole = QAccessible::Graphic;
   Image1->AccessibleName = inLanguage(kChargerPhotoName);

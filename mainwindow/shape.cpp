@@ -28,15 +28,17 @@ void TShape::paintEvent(QPaintEvent *) {
   painter.setPen(QPen(outline_.Resolve(), kPenWidth));
   painter.setBrush(fill_.Resolve());
 
-  // Right and bottom edges are exclusive, hence the one pixel less for Qt's rectangles.
+  // The outline runs through the centres of the outermost pixels (right and bottom edges
+  // are exclusive), so at any scale it covers exactly those pixels.
   switch (shape_) {
   case TShapeType::stRoundRect: {
     const qreal corner = (s / 4) / 2.0; // radius of an ellipse s/4 across
-    painter.drawRoundedRect(QRectF(x, y, w - 1, h - 1), corner, corner, Qt::AbsoluteSize);
+    painter.drawRoundedRect(QRectF(x + 0.5, y + 0.5, w - 1, h - 1), corner, corner,
+                            Qt::AbsoluteSize);
     break;
   }
   case TShapeType::stCircle:
-    painter.drawEllipse(QRectF(x + (w - s) / 2, y + (h - s) / 2, s - 1, s - 1));
+    painter.drawEllipse(QRectF(x + (w - s) / 2 + 0.5, y + (h - s) / 2 + 0.5, s - 1, s - 1));
     break;
   }
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QProxyStyle>
 
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -59,6 +60,28 @@ TEdit::TEdit(QWidget *owner, const QString &name, const QRect &bounds) : QLineEd
   Place(*this, name, bounds);
   // The field itself sets no limit (Qt's default stops at 32767 characters).
   setMaxLength(std::numeric_limits<int>::max());
+  connect(this, &QLineEdit::textChanged, this, [this](const QString &text) { CountEdit(text); });
+}
+
+void TEdit::CountEdit(const QString &newText) {
+  if (restartingHistory_) return;
+  const qsizetype changed = std::abs(newText.size() - lastLength_);
+  lastLength_ = newText.size();
+  // A replacement of equal length (a paste over a selection) still edited every character.
+  editedSinceReset_ += (changed == 0 ? newText.size() : changed) + 1;
+  if (editedSinceReset_ <= kUndoBudget) return;
+
+  const int cursor = cursorPosition();
+  const int selectionFrom = selectionStart();
+  const int selectionLength = static_cast<int>(selectedText().size());
+  restartingHistory_ = true;
+  setText(newText); // setting the text is what clears a line edit's history
+  if (selectionFrom >= 0)
+    setSelection(selectionFrom, selectionLength);
+  else
+    setCursorPosition(cursor);
+  restartingHistory_ = false;
+  editedSinceReset_ = 0;
 }
 
 TRadioButton::TRadioButton(QWidget *owner, const QString &name, const QRect &bounds,

@@ -12,6 +12,17 @@ class TEdit : public QLineEdit {
 public:
   TEdit(QWidget *owner, const QString &name, const QRect &bounds);
   QString Text() const { return text(); }
+
+private:
+  // Undo keeps every character typed, pasted or deleted, without end: long pastes over
+  // a long session would grow the program without bound. Past this many characters of
+  // edits the history starts afresh (the text, cursor and selection stay).
+  static constexpr qsizetype kUndoBudget = 16384;
+  void CountEdit(const QString &newText);
+
+  qsizetype editedSinceReset_ = 0;
+  qsizetype lastLength_ = 0;
+  bool restartingHistory_ = false;
 };
 
 class TRadioButton : public QRadioButton {

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,9 @@ TEST(Accessibility, ThePressActionRunsTheCalculation) {
   ASSERT_NE(actions, nullptr);
   ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
   actions->doAction(QAccessibleActionInterface::pressAction());
+  // The action answers at once; the calculation runs from the event loop right after.
+  EXPECT_EQ(Accessible(form->Label4)->text(QAccessible::Name), QStringLiteral("H"));
+  QCoreApplication::processEvents();
   EXPECT_EQ(Accessible(form->Label4)->text(QAccessible::Name), QStringLiteral("6"));
   EXPECT_EQ(Accessible(form->Label9)->text(QAccessible::Name), QStringLiteral("9"));
   EXPECT_TRUE(Accessible(form->Label6)->actionInterface() == nullptr ||
@@ -91,6 +95,8 @@ TEST(Accessibility, ThePressActionReportsErrorsLikeTheMouseDoes) {
   form->Edit1->setText(QStringLiteral("5"));
   form->Edit2->setText(QStringLiteral("0"));
   Accessible(form->Shape4)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_TRUE(answerer.boxes.empty()); // the box never holds up the action's answer
+  QCoreApplication::processEvents();
   ASSERT_EQ(answerer.boxes.size(), 1u);
   EXPECT_EQ(answerer.boxes.front().text, QStringLiteral("Floating point division by zero."));
 }

@@ -157,3 +157,28 @@ TEST(CalculateCommand, AFieldHasNoLengthLimitOfItsOwn) {
   EXPECT_EQ(answerer.boxes.front().text, u'\'' + pasted + QStringLiteral("' is not a valid floating point value."));
 }
 } // namespace
+
+namespace {
+// Undo history is bounded: after many long pastes the field still holds its text and
+// cursor, and only the latest edits can be undone.
+TEST(TextField, UndoHistoryStartsAfreshAfterManyEdits) {
+  auto form = ShowNewForm1();
+  TEdit &field = *form->Edit1;
+  field.setFocus();
+  const QString paste(5000, u'7');
+  for (int i = 0; i < 10; ++i) {
+    field.selectAll();
+    field.insert(paste + QString::number(i));
+  }
+  EXPECT_EQ(field.Text(), paste + QStringLiteral("9"));
+  EXPECT_EQ(field.cursorPosition(), static_cast<int>(field.Text().size()));
+  int undoSteps = 0;
+  while (field.isUndoAvailable() && undoSteps < 100) {
+    field.undo();
+    ++undoSteps;
+  }
+  // Not back to the empty start: the oldest pastes were let go.
+  EXPECT_FALSE(field.Text().isEmpty());
+  EXPECT_LT(undoSteps, 100);
+}
+} // namespace

@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include "mainwindow/colour_key.h"
+#include "mainwindow/shape.h"
 
 #include <QPainter>
 #include <QTest>
@@ -76,5 +77,33 @@ TEST(RegionWithoutColour, AtScaleTwoKeepsOnlyLogicalPixelsWithNoKeyInThem) {
   painter.end();
   const QRegion region = RegionWithoutColour(image, kKey);
   EXPECT_EQ(region, QRegion(0, 0, 2, 1));
+}
+} // namespace
+
+namespace {
+// The outline covers exactly the outermost pixels of the shape, at scale 1 and at 2:
+// otherwise the key would cut a panel edge away at one scale or show it at the other.
+TEST(ShapeOutline, CoversExactlyTheOutermostPixelsAtAnyScale) {
+  for (const qreal scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    QWidget owner;
+    TShape shape(&owner, QStringLiteral("Square"), QRect(0, 0, 25, 25), TShapeType::stRoundRect,
+                 clRed, clBlack);
+    QImage image(QSize(25, 25) * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(kKey);
+    shape.render(&image);
+    const int last = static_cast<int>(25 * scale) - 1;
+    const int middle = last / 2;
+    const int outline = static_cast<int>(scale); // device pixels of a one-pixel pen
+    for (int i = 0; i < outline; ++i) {
+      EXPECT_EQ(image.pixel(i, middle), qRgb(0, 0, 0)) << "left " << i;
+      EXPECT_EQ(image.pixel(last - i, middle), qRgb(0, 0, 0)) << "right " << i;
+      EXPECT_EQ(image.pixel(middle, i), qRgb(0, 0, 0)) << "top " << i;
+      EXPECT_EQ(image.pixel(middle, last - i), qRgb(0, 0, 0)) << "bottom " << i;
+    }
+    EXPECT_EQ(image.pixel(outline, middle), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(last - outline, middle), qRgb(255, 0, 0));
+  }
 }
 } // namespace

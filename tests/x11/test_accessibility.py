@@ -209,11 +209,8 @@ class PressActionErrorTest(unittest.TestCase):
         self.assertTrue(self.press_calculate())
         program.wait_results(("6", "9"))
 
-    # Known fault: the action runs the command, modal error box included, before the
-    # program answers the screen reader, which so waits in vain until AT-SPI gives up.
-    # A press should answer at once and run the command afterwards, as a Qt push button's
-    # press action does.
-    @unittest.expectedFailure
+    # The action answers the screen reader at once and runs the command afterwards, as a
+    # Qt push button's press action does: an error box must not hold up the answer.
     def test_is_answered_at_once(self):
         done = self.press_calculate()
         box, _ = self.program.wait_error_box()

@@ -157,12 +157,9 @@ class ScaledWindowTest(unittest.TestCase):
                 self.assertEqual(left, [around, BLACK, fill], "the left edge")
                 self.assertEqual(top, [around, BLACK, fill], "the top edge")
 
-    # Known fault: the one-pixel outline is drawn centred on whole coordinates of the
-    # window's own pixels. At scale 2 it is half cut off on the left and top, and on the
-    # right and bottom it lies half a pixel inside the figure, so each figure's last column
-    # and row show what lies beneath (the desktop for the panel, the key cutting away its
-    # half-drawn last column and row as well).
-    @unittest.expectedFailure
+    # The one-pixel outline covers the figure's last column and row at scale 2 as at 1:
+    # were it half a pixel inside, what lies beneath would show there (the desktop for the
+    # panel, the key cutting away its half-drawn last column and row as well).
     def test_outlined_figures_end_on_their_doubled_right_and_bottom_edges(self):
         edges = self.edges()
         for what, rect, inner, fill, around in self.FIGURES:
