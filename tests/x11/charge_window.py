@@ -2,6 +2,7 @@
 it draws, its captions in both languages, and Charge, one running program driven as a
 user drives it. Positions are window-relative, as stored in the window's definition."""
 
+import contextlib
 import os
 import subprocess
 
@@ -45,6 +46,15 @@ RUSSIAN = {(42, 95): "Ёмкость аккумов ma/h", (66, 122): "Ток з
 # ImageMagick's (another inverse DCT: a few levels).
 PHOTOS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources")
 PHOTO_TOLERANCE = 4
+
+
+@contextlib.contextmanager
+def step(what):
+    """Names the step of a sequence that failed; the later steps build on it, so none runs."""
+    try:
+        yield
+    except Exception as error:
+        raise AssertionError(f"at the step {what}: {error}") from error
 
 
 def decoded_photo(name):

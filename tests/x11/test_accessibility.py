@@ -3,10 +3,9 @@ real X server: every control with its role, its name and its place on the screen
 typed in and Calculate pressed through its accessible action; the results announced as
 they change; and the English captions after a switch."""
 
-import contextlib
 import unittest
 
-from charge_window import (CAPACITY_FIELD, CHECK_BOXES, CURRENT_FIELD, ENGLISH, HOURS, MINUTES,
+from charge_window import (step, CAPACITY_FIELD, CHECK_BOXES, CURRENT_FIELD, ENGLISH, HOURS, MINUTES,
                            RUSSIAN, WINDOW, Charge)
 from xsession import Rect, XSession, poll
 
@@ -25,15 +24,6 @@ def setUpModule():
 
 def tearDownModule():
     xs.close()
-
-
-@contextlib.contextmanager
-def step(what):
-    """Names the step of a sequence that failed; the later steps build on it, so none runs."""
-    try:
-        yield
-    except Exception as error:
-        raise AssertionError(f"at the step {what}: {error}") from error
 
 
 def in_window(x, y, width, height):

@@ -2,10 +2,9 @@
 the keyboard as a user would. What the window shows is read from its accessibility tree
 (the texts) and from screenshots (that the screen shows them)."""
 
-import contextlib
 import unittest
 
-from charge_window import (CALCULATE_RIM, CAPACITY_FIELD, CHECK_BOXES, CURRENT_FIELD, ENGLISH,
+from charge_window import (step, CALCULATE_RIM, CAPACITY_FIELD, CHECK_BOXES, CURRENT_FIELD, ENGLISH,
                            KEY_COLOUR, RUSSIAN, Charge)
 from xsession import Rect, XSession, poll
 
@@ -18,15 +17,6 @@ RESULTS_AREA = Rect(196, 158, 130, 32)  # both results with their units
 
 xs = XSession(background=DESKTOP)  # one session for all tests of this file
 setUpModule, tearDownModule = xs.start, xs.close
-
-
-@contextlib.contextmanager
-def step(what):
-    """Names the step of a sequence that failed; the later steps build on it, so none runs."""
-    try:
-        yield
-    except Exception as error:
-        raise AssertionError(f"at the step {what}: {error}") from error
 
 
 class KeyboardEntryTest(unittest.TestCase):

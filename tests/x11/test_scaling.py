@@ -149,13 +149,14 @@ class ScaledWindowTest(unittest.TestCase):
                            [pixel(mid_x, y) for y in (bottom + 1, bottom, bottom - 1)])
         return found
 
+    # A one-pixel outline is two device pixels wide at scale 2, from the doubled edge in.
     def test_outlined_figures_begin_on_their_doubled_left_and_top_edges(self):
         edges = self.edges()
         for what, rect, inner, fill, around in self.FIGURES:
             with self.subTest(figure=what):
                 left, top, _, _ = edges[what]
-                self.assertEqual(left, [around, BLACK, fill], "the left edge")
-                self.assertEqual(top, [around, BLACK, fill], "the top edge")
+                self.assertEqual(left, [around, BLACK, BLACK], "the left edge")
+                self.assertEqual(top, [around, BLACK, BLACK], "the top edge")
 
     # The one-pixel outline covers the figure's last column and row at scale 2 as at 1:
     # were it half a pixel inside, what lies beneath would show there (the desktop for the
@@ -165,8 +166,8 @@ class ScaledWindowTest(unittest.TestCase):
         for what, rect, inner, fill, around in self.FIGURES:
             with self.subTest(figure=what):
                 _, _, right, bottom = edges[what]
-                self.assertEqual(right[:2], [around, BLACK], "the right edge")
-                self.assertEqual(bottom[:2], [around, BLACK], "the bottom edge")
+                self.assertEqual(right, [around, BLACK, BLACK], "the right edge")
+                self.assertEqual(bottom, [around, BLACK, BLACK], "the bottom edge")
 
     def test_help_photograph_shows_beside_the_panel_doubled_pixel_for_pixel(self):
         name, logical = CELLS_PHOTO
