@@ -138,12 +138,7 @@ QImage drawCells(int size) {
   const int detailed = static_cast<int>(kUnits) * kDetail;
   QImage photo(detailed, detailed, QImage::Format_RGB32);
   QPainter painter(&photo);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  painter.scale(kDetail, kDetail);
-  painter.translate(kUnits / 2, kUnits / 2);
-  painter.rotate(-3.0);
-  painter.translate(-kUnits / 2, -kUnits / 2);
+  pointCamera(painter, kDetail, kUnits, -3.0);
   drawTable(painter);
 
   std::vector<QRectF> marks;
@@ -162,16 +157,7 @@ QImage drawCells(int size) {
   painter.end();
 
   Grain grain(0x5eed0002);
-  softenFocus(photo, 1);
-  addGrain(photo, grain, 6);
-  addUnevenLight(photo, {0.35, 0.3}, 0.6);
-  QImage picture = shrink(photo, size);
-  addGrain(picture, grain, 2.5);
-
-  const double scale = static_cast<double>(size) / detailed;
-  QPainter marker(&picture);
-  for (const QRectF &mark : marks)
-    marker.fillRect(QRectF(mark.left() * scale - 1, mark.bottom() * scale + 2, mark.width() * scale + 2, 4),
-                    QColor(0x1e, 0xf0, 0x1e));
+  QImage picture = develop(photo, size, grain, {6, {0.35, 0.3}, 0.6});
+  for (const QRectF &mark : marks) markUnder(picture, mark, detailed);
   return picture;
 }

@@ -93,31 +93,15 @@ QImage drawChargerLabel(int size) {
   const int detailed = static_cast<int>(kUnits) * kDetail;
   QImage photo(detailed, detailed, QImage::Format_RGB32);
   QPainter painter(&photo);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  painter.scale(kDetail, kDetail);
-  // The camera was held slightly crooked.
-  painter.translate(kUnits / 2, kUnits / 2);
-  painter.rotate(-2.2);
-  painter.translate(-kUnits / 2, -kUnits / 2);
+  pointCamera(painter, kDetail, kUnits, -2.2); // the camera was held slightly crooked
   drawPlastic(painter);
   const QRectF figures = drawPrint(painter);
   const QTransform toPhoto = painter.transform();
   painter.end();
 
   Grain grain(0x5eed0001);
-  softenFocus(photo, 1);
-  addGrain(photo, grain, 7);
-  addUnevenLight(photo, {0.3, 0.25}, 0.55);
-  QImage picture = shrink(photo, size);
-  addGrain(picture, grain, 2.5);
-
+  QImage picture = develop(photo, size, grain, {7, {0.3, 0.25}, 0.55});
   // The marking was added afterwards, straight, under the tilted figures.
-  const QRectF onPhoto = toPhoto.mapRect(figures);
-  const double scale = static_cast<double>(size) / detailed;
-  QPainter marker(&picture);
-  marker.fillRect(QRectF(onPhoto.left() * scale - 1, onPhoto.bottom() * scale + 2,
-                         onPhoto.width() * scale + 2, 4),
-                  QColor(0x1e, 0xf0, 0x1e));
+  markUnder(picture, toPhoto.mapRect(figures), detailed);
   return picture;
 }

@@ -92,3 +92,29 @@ QImage shrink(const QImage &image, int size) {
   return image.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
       .convertToFormat(QImage::Format_RGB32);
 }
+
+void pointCamera(QPainter &painter, int detail, double units, double tiltDegrees) {
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.scale(detail, detail);
+  painter.translate(units / 2, units / 2);
+  painter.rotate(tiltDegrees);
+  painter.translate(-units / 2, -units / 2);
+}
+
+QImage develop(QImage &detailed, int size, Grain &grain, const Exposure &exposure) {
+  softenFocus(detailed, 1);
+  addGrain(detailed, grain, exposure.grain);
+  addUnevenLight(detailed, exposure.litSpot, exposure.edgeLevel);
+  QImage picture = shrink(detailed, size);
+  addGrain(picture, grain, 2.5);
+  return picture;
+}
+
+void markUnder(QImage &picture, const QRectF &onDetailed, int detailedSize) {
+  const double scale = static_cast<double>(picture.width()) / detailedSize;
+  QPainter marker(&picture);
+  marker.fillRect(QRectF(onDetailed.left() * scale - 1, onDetailed.bottom() * scale + 2,
+                         onDetailed.width() * scale + 2, 4),
+                  QColor(0x1e, 0xf0, 0x1e));
+}

@@ -3,6 +3,8 @@
 // uneven light, a soft focus, sensor grain, and the camera's own downscaling.
 
 #include <QImage>
+#include <QPainter>
+#include <QRectF>
 #include <QPointF>
 
 #include <cstdint>
@@ -31,3 +33,19 @@ void softenFocus(QImage &image, int radius);
 
 // Scales the drawing down to the camera's size with area averaging.
 QImage shrink(const QImage &image, int size);
+
+// Points the camera at a square scene `units` across, drawn `detail` times finer than the
+// photograph, held `tiltDegrees` crooked: the painter then draws in scene units.
+void pointCamera(QPainter &painter, int detail, double units, double tiltDegrees);
+
+// Turns the finely drawn scene into the photograph: soft focus, sensor grain and uneven
+// light on the detailed image, then the camera's downscaling and a little more grain.
+struct Exposure {
+  double grain;
+  QPointF litSpot;
+  double edgeLevel;
+};
+QImage develop(QImage &detailed, int size, Grain &grain, const Exposure &exposure);
+
+// The bright green bar drawn afterwards, straight, under a rectangle of the detailed image.
+void markUnder(QImage &picture, const QRectF &onDetailed, int detailedSize);
