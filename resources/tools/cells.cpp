@@ -24,27 +24,12 @@ struct Cell {
 };
 
 QFont cellFont(double pixelSize, bool bold, double stretchPercent = 100) {
-  QFont font("Liberation Sans");
-  font.setPixelSize(static_cast<int>(pixelSize * kDetail));
-  font.setBold(bold);
-  font.setStretch(static_cast<int>(stretchPercent));
-  return font;
+  return sceneFont(pixelSize, kDetail, bold, stretchPercent);
 }
 
-// Draws text with its left end on a baseline given in design units; returns its
-// bounding box in design units.
 QRectF printText(QPainter &painter, QPointF baseline, const QString &text, const QFont &font,
                  const QColor &colour) {
-  painter.save();
-  painter.scale(1.0 / kDetail, 1.0 / kDetail);
-  painter.setFont(font);
-  painter.setPen(colour);
-  painter.drawText(baseline * kDetail, text);
-  painter.restore();
-  const QFontMetricsF metrics(font);
-  const QRectF ink = metrics.tightBoundingRect(text);
-  return {baseline.x() + ink.left() / kDetail, baseline.y() + ink.top() / kDetail,
-          ink.width() / kDetail, ink.height() / kDetail};
+  return printSceneText(painter, kDetail, baseline, text, font, colour);
 }
 
 void drawTable(QPainter &painter) {

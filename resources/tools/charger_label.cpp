@@ -16,21 +16,11 @@ constexpr double kUnits = 193.0;
 const QColor kPrint(0xe9, 0xe8, 0xe2);
 
 QFont printFont(double pixelSize, bool bold = false, double stretchPercent = 100) {
-  QFont font("Liberation Sans");
-  font.setPixelSize(static_cast<int>(pixelSize * kDetail));
-  font.setBold(bold);
-  font.setStretch(static_cast<int>(stretchPercent));
-  return font;
+  return sceneFont(pixelSize, kDetail, bold, stretchPercent);
 }
 
-// Text drawn in design units although the font sizes are in device pixels.
 void printText(QPainter &painter, QPointF baseline, const QString &text, const QFont &font) {
-  painter.save();
-  painter.scale(1.0 / kDetail, 1.0 / kDetail);
-  painter.setFont(font);
-  painter.setPen(kPrint);
-  painter.drawText(baseline * kDetail, text);
-  painter.restore();
+  printSceneText(painter, kDetail, baseline, text, font, kPrint);
 }
 
 double textWidth(const QString &text, const QFont &font) {

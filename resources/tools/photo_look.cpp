@@ -1,5 +1,6 @@
 #include "resources/tools/photo_look.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QRadialGradient>
 
@@ -117,4 +118,25 @@ void markUnder(QImage &picture, const QRectF &onDetailed, int detailedSize) {
   marker.fillRect(QRectF(onDetailed.left() * scale - 1, onDetailed.bottom() * scale + 2,
                          onDetailed.width() * scale + 2, 4),
                   QColor(0x1e, 0xf0, 0x1e));
+}
+
+QFont sceneFont(double pixelSize, int detail, bool bold, double stretchPercent) {
+  QFont font("Liberation Sans");
+  font.setPixelSize(static_cast<int>(pixelSize * detail));
+  font.setBold(bold);
+  font.setStretch(static_cast<int>(stretchPercent));
+  return font;
+}
+
+QRectF printSceneText(QPainter &painter, int detail, QPointF baseline, const QString &text,
+                      const QFont &font, const QColor &colour) {
+  painter.save();
+  painter.scale(1.0 / detail, 1.0 / detail);
+  painter.setFont(font);
+  painter.setPen(colour);
+  painter.drawText(baseline * detail, text);
+  painter.restore();
+  const QRectF ink = QFontMetricsF(font).tightBoundingRect(text);
+  return {baseline.x() + ink.left() / detail, baseline.y() + ink.top() / detail,
+          ink.width() / detail, ink.height() / detail};
 }

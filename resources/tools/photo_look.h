@@ -2,6 +2,7 @@
 // What turns a clean drawing into something that passes for a small close-up photograph:
 // uneven light, a soft focus, sensor grain, and the camera's own downscaling.
 
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QRectF>
@@ -49,3 +50,10 @@ QImage develop(QImage &detailed, int size, Grain &grain, const Exposure &exposur
 
 // The bright green bar drawn afterwards, straight, under a rectangle of the detailed image.
 void markUnder(QImage &picture, const QRectF &onDetailed, int detailedSize);
+
+// Text for a scene drawn `detail` times finer than its design units: the font's size is
+// given in design pixels, and the text is drawn with its left end on a design baseline.
+// Returns the ink's bounding box in design units.
+QFont sceneFont(double pixelSize, int detail, bool bold = false, double stretchPercent = 100);
+QRectF printSceneText(QPainter &painter, int detail, QPointF baseline, const QString &text,
+                      const QFont &font, const QColor &colour);
