@@ -18,8 +18,8 @@ TApplication *theApplication = nullptr;
 TApplication::TApplication(const char *programPath)
     : ProgramArguments(programPath), QApplication(argc, argv) {
   theApplication = this;
-  title_ = DeriveApplicationTitle(QDir::toNativeSeparators(applicationFilePath()),
-                                  QDir::separator());
+  title_ =
+      DeriveApplicationTitle(QDir::toNativeSeparators(applicationFilePath()), QDir::separator());
   setWindowIcon(QIcon(QStringLiteral(":/icons/mainicon.png")));
   // Text fields would otherwise lay out their (empty) text in a default face the window
   // never shows, loading a font for nothing.

@@ -10,7 +10,9 @@
 
 void EndProcess(int status) {
   if (auto *application = TApplication::Instance()) {
-    for (QWidget *window : QApplication::topLevelWidgets()) window->hide();
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+      window->hide();
+    }
     application->DestroyMainForm();
     QApplication::sync(); // the windows are gone from the screen before the process is
   }

@@ -9,13 +9,17 @@
 #include <QWidget>
 
 QString ErrorBoxText(const QString &message) {
-  if (!message.isEmpty() && message.back().unicode() > u'.') return message + u'.';
+  if (!message.isEmpty() && message.back().unicode() > u'.') {
+    return message + u'.';
+  }
   return message;
 }
 
 void ReportError(const calc::Exception &error) {
   calc::ResetFloatingPointState();
-  if (QWidget *captor = QWidget::mouseGrabber()) captor->releaseMouse();
+  if (QWidget *captor = QWidget::mouseGrabber()) {
+    captor->releaseMouse();
+  }
 
   QPointer<QWidget> focus = QApplication::focusWidget();
   QPointer<QWidget> active = QApplication::activeWindow();
@@ -26,6 +30,10 @@ void ReportError(const calc::Exception &error) {
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 
-  if (active) active->activateWindow();
-  if (focus) focus->setFocus(Qt::OtherFocusReason);
+  if (active) {
+    active->activateWindow();
+  }
+  if (focus) {
+    focus->setFocus(Qt::OtherFocusReason);
+  }
 }

@@ -3,14 +3,14 @@
 //
 //   build-dir/benchmarks/charge_benchmarks --benchmark_min_time=1
 
+#include "calc/charge_time.h"
+#include "calc/float_environment.h"
+
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-
-#include "calc/charge_time.h"
-#include "calc/float_environment.h"
 
 namespace {
 

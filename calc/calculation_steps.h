@@ -5,10 +5,10 @@
 // silent ones (inexact, underflow, denormal) behind. The public functions clear the flags
 // around a single step; ComputeChargeTime clears them once around the whole sequence.
 
+#include "calc/charge_time.h"
+
 #include <string>
 #include <string_view>
-
-#include "calc/charge_time.h"
 
 namespace calc::steps {
 

@@ -1,9 +1,9 @@
-#include <cmath>
-#include <cstdint>
-
 #include "calc/arithmetic_constants.h"
 #include "calc/calculation_steps.h"
 #include "calc/fault_check.h"
+
+#include <cmath>
+#include <cstdint>
 
 namespace calc::steps {
 

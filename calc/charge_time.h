@@ -11,10 +11,10 @@
 // as it found them; it expects round to nearest with the 64-bit significand
 // (ResetFloatingPointState() in float_environment.h sets that).
 
+#include "calc/errors.h"
+
 #include <string>
 #include <string_view>
-
-#include "calc/errors.h"
 
 namespace calc {
 

@@ -9,10 +9,10 @@
 // in place: the operation that produces it is finished where Settled() stands, and what
 // uses the result comes after it.
 
-#include <type_traits>
-
 #include "calc/errors.h"
 #include "calc/float_environment.h"
+
+#include <type_traits>
 
 namespace calc::detail {
 

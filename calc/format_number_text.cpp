@@ -1,11 +1,11 @@
+#include "calc/calculation_steps.h"
+#include "calc/powers_of_ten.h"
+
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-
-#include "calc/calculation_steps.h"
-#include "calc/powers_of_ten.h"
 
 namespace calc::steps {
 namespace {

@@ -1,9 +1,9 @@
+#include "calc/calculation_steps.h"
+#include "calc/powers_of_ten.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
-
-#include "calc/calculation_steps.h"
-#include "calc/powers_of_ten.h"
 
 namespace calc::steps {
 namespace {

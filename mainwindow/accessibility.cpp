@@ -14,17 +14,23 @@ public:
   QAccessible::Role role() const override { return control()->AccessibleRole; }
 
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Name && control()->AccessibleName) return control()->AccessibleName();
+    if (t == QAccessible::Name && control()->AccessibleName) {
+      return control()->AccessibleName();
+    }
     return QAccessibleWidget::text(t);
   }
 
   QStringList actionNames() const override {
-    if (control()->AccessiblePress) return {pressAction()};
+    if (control()->AccessiblePress) {
+      return {pressAction()};
+    }
     return {};
   }
 
   void doAction(const QString &actionName) override {
-    if (actionName == pressAction() && control()->AccessiblePress) control()->AccessiblePress();
+    if (actionName == pressAction() && control()->AccessiblePress) {
+      control()->AccessiblePress();
+    }
   }
 
 private:
@@ -32,8 +38,9 @@ private:
 };
 
 QAccessibleInterface *AccessibleFor(const QString &, QObject *object) {
-  if (auto *control = dynamic_cast<TGraphicControl *>(object))
+  if (auto *control = dynamic_cast<TGraphicControl *>(object)) {
     return new AccessibleGraphicControl(control);
+  }
   return nullptr;
 }
 } // namespace

@@ -2,11 +2,10 @@
 // keyboard do; it only names the self-drawn controls and gives the buttons among them
 // a press action.
 
+#include "app/end_process.h"
 #include "mainwindow/captions.h"
 #include "mainwindow/event_dispatch.h"
 #include "mainwindow/unit1.h"
-
-#include "app/end_process.h"
 
 #include <QTimer>
 

@@ -4,7 +4,18 @@
 
 #include <span>
 
-enum class CaptionTarget { Label1, Label2, Label3, Label5, Label6, Label7, Label8, Label10, Label11, WindowCaption };
+enum class CaptionTarget {
+  Label1,
+  Label2,
+  Label3,
+  Label5,
+  Label6,
+  Label7,
+  Label8,
+  Label10,
+  Label11,
+  WindowCaption
+};
 
 struct CaptionWrite {
   CaptionTarget target;

@@ -29,13 +29,16 @@ std::vector<bool> DrawnPixels(const QImage &image, int logicalY, int logicalWidt
   for (int y = rows.first; y <= rows.last; ++y) {
     const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
     for (int x = 0; x < logicalWidth; ++x) {
-      if (!drawn[static_cast<std::size_t>(x)]) continue;
+      if (!drawn[static_cast<std::size_t>(x)]) {
+        continue;
+      }
       const Span columns = DeviceSpan(x, scale, image.width());
-      for (int dx = columns.first; dx <= columns.last; ++dx)
+      for (int dx = columns.first; dx <= columns.last; ++dx) {
         if ((line[dx] & RGB_MASK) == key) {
           drawn[static_cast<std::size_t>(x)] = false;
           break;
         }
+      }
     }
   }
   return drawn;
@@ -49,10 +52,16 @@ std::vector<Run> RunsOfRow(const QImage &image, int y, QRgb key) {
   const int width = image.width();
   int x = 0;
   while (x < width) {
-    while (x < width && (line[x] & RGB_MASK) == key) ++x;
+    while (x < width && (line[x] & RGB_MASK) == key) {
+      ++x;
+    }
     const int start = x;
-    while (x < width && (line[x] & RGB_MASK) != key) ++x;
-    if (x > start) runs.push_back({start, x});
+    while (x < width && (line[x] & RGB_MASK) != key) {
+      ++x;
+    }
+    if (x > start) {
+      runs.push_back({start, x});
+    }
   }
   return runs;
 }
@@ -62,10 +71,16 @@ std::vector<Run> Runs(const std::vector<bool> &drawn) {
   const int width = static_cast<int>(drawn.size());
   int x = 0;
   while (x < width) {
-    while (x < width && !drawn[static_cast<std::size_t>(x)]) ++x;
+    while (x < width && !drawn[static_cast<std::size_t>(x)]) {
+      ++x;
+    }
     const int start = x;
-    while (x < width && drawn[static_cast<std::size_t>(x)]) ++x;
-    if (x > start) runs.push_back({start, x});
+    while (x < width && drawn[static_cast<std::size_t>(x)]) {
+      ++x;
+    }
+    if (x > start) {
+      runs.push_back({start, x});
+    }
   }
   return runs;
 }
@@ -82,13 +97,16 @@ QRegion RegionWithoutColour(const QImage &source, QRgb key) {
   std::vector<Run> band;
   int bandTop = 0;
   auto closeBand = [&](int bandBottom) {
-    for (const Run &run : band)
+    for (const Run &run : band) {
       rects.emplace_back(run.left, bandTop, run.right - run.left, bandBottom - bandTop);
+    }
   };
   for (int y = 0; y < height; ++y) {
-    auto runs = scale == 1.0 ? RunsOfRow(image, y, key)
-                             : Runs(DrawnPixels(image, y, width, scale, key));
-    if (y > 0 && runs == band) continue; // rows alike merge into one band
+    auto runs =
+        scale == 1.0 ? RunsOfRow(image, y, key) : Runs(DrawnPixels(image, y, width, scale, key));
+    if (y > 0 && runs == band) {
+      continue; // rows alike merge into one band
+    }
     closeBand(y);
     band = std::move(runs);
     bandTop = y;

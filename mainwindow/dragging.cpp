@@ -2,10 +2,9 @@
 // the cursor's offset from the window's corner current; a move with the left button
 // held puts the corner at the cursor minus that offset.
 
+#include "app/end_process.h"
 #include "mainwindow/drag_state.h"
 #include "mainwindow/unit1.h"
-
-#include "app/end_process.h"
 
 #include <QCursor>
 
@@ -16,7 +15,9 @@ std::function<QPoint()> ScreenCursorPos = [] { return QCursor::pos(); };
 
 void TForm1::FollowCursor(TShiftState Shift) {
   LastCursorPos = ScreenCursorPos();
-  if (!Shift.Contains(TShiftFlag::ssLeft)) return;
+  if (!Shift.Contains(TShiftFlag::ssLeft)) {
+    return;
+  }
   SetLeft(LastCursorPos.x() - DragOffsetX);
   SetTop(LastCursorPos.y() - DragOffsetY);
 }

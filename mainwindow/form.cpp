@@ -5,10 +5,10 @@
 
 #include <QGuiApplication>
 #include <QMouseEvent>
-#include <QWindow>
 #include <QMoveEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -36,28 +36,36 @@ void TForm::SetCaption(const QString &caption) {
 }
 
 void TForm::SetLeft(int left) {
-  if (left == left_) return;
+  if (left == left_) {
+    return;
+  }
   left_ = left;
   RequestMove();
 }
 
 void TForm::SetTop(int top) {
-  if (top == top_) return;
+  if (top == top_) {
+    return;
+  }
   top_ = top;
   RequestMove();
 }
 
 void TForm::RequestMove() {
   const qint64 now = clock_.elapsed();
-  while (!pendingMoves_.empty() && now - pendingMoves_.front().requestedAtMs > kPendingMoveLifetimeMs)
+  while (!pendingMoves_.empty() &&
+         now - pendingMoves_.front().requestedAtMs > kPendingMoveLifetimeMs) {
     pendingMoves_.pop_front();
+  }
   pendingMoves_.push_back({QPoint(left_, top_), now});
   move(left_, top_);
 }
 
 void TForm::moveEvent(QMoveEvent *event) {
   QWidget::moveEvent(event);
-  if (!event->spontaneous()) return; // our own move() echoing back synchronously
+  if (!event->spontaneous()) {
+    return; // our own move() echoing back synchronously
+  }
   const QPoint reported = event->pos();
   const auto answered =
       std::find_if(pendingMoves_.begin(), pendingMoves_.end(),
@@ -71,7 +79,9 @@ void TForm::moveEvent(QMoveEvent *event) {
       std::any_of(pendingMoves_.begin(), pendingMoves_.end(), [&](const PendingMove &move) {
         return now - move.requestedAtMs <= kPendingMoveLifetimeMs;
       });
-  if (anyStillExpected) return;
+  if (anyStillExpected) {
+    return;
+  }
   // Moved by someone else (the window manager, the user through the desktop).
   pendingMoves_.clear();
   left_ = reported.x();
@@ -79,9 +89,13 @@ void TForm::moveEvent(QMoveEvent *event) {
 }
 
 void TForm::SetWindowState(TWindowState state) {
-  if (state == windowState_) return;
+  if (state == windowState_) {
+    return;
+  }
   windowState_ = state;
-  if (!isVisible()) return;
+  if (!isVisible()) {
+    return;
+  }
   switch (state) {
   case TWindowState::wsMinimized: showMinimized(); break;
   case TWindowState::wsMaximized: showMaximized(); break;
@@ -122,15 +136,18 @@ void TForm::showEvent(QShowEvent *event) {
 void TForm::WatchForColourKeyChanges(QWidget &control) { control.installEventFilter(this); }
 
 void TForm::LetCompositorDragBy(QWidget &control) {
-  if (QGuiApplication::platformName() != QLatin1String("wayland")) return;
+  if (QGuiApplication::platformName() != QLatin1String("wayland")) {
+    return;
+  }
   compositorDragHandle_ = &control;
   control.installEventFilter(this);
 }
 
 bool TForm::eventFilter(QObject *watched, QEvent *event) {
   if (watched == compositorDragHandle_ && event->type() == QEvent::MouseButtonPress &&
-      static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && windowHandle())
+      static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && windowHandle()) {
     windowHandle()->startSystemMove();
+  }
   switch (event->type()) {
   case QEvent::Show:
   case QEvent::Hide:
@@ -138,7 +155,9 @@ bool TForm::eventFilter(QObject *watched, QEvent *event) {
   case QEvent::Move:
     // Rendering delivers the hidden controls' pending geometry events: they change
     // nothing the render is not already looking at.
-    if (!renderingColourKey_) ScheduleColourKeyUpdate();
+    if (!renderingColourKey_) {
+      ScheduleColourKeyUpdate();
+    }
     break;
   default: break;
   }
@@ -146,10 +165,14 @@ bool TForm::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TForm::ScheduleColourKeyUpdate() {
-  if (colourKeyPending_) return;
+  if (colourKeyPending_) {
+    return;
+  }
   colourKeyPending_ = true;
   QTimer::singleShot(0, this, [this] {
-    if (colourKeyPending_) ApplyColourKey(); // unless a key was applied meanwhile
+    if (colourKeyPending_) {
+      ApplyColourKey(); // unless a key was applied meanwhile
+    }
   });
 }
 

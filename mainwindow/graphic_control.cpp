@@ -29,7 +29,9 @@ TGraphicControl::TGraphicControl(QWidget *owner, const QString &name, const QRec
 }
 
 void TGraphicControl::SetVisible(bool visible) {
-  if (isVisibleTo(parentWidget()) == visible) return;
+  if (isVisibleTo(parentWidget()) == visible) {
+    return;
+  }
   setVisible(visible);
 }
 
@@ -42,11 +44,17 @@ void TGraphicControl::mouseMoveEvent(QMouseEvent *event) {
 
 void TGraphicControl::RaiseMouseDown(QMouseEvent *event, bool secondOfDoubleClick) {
   const auto button = ToMouseButton(event->button());
-  if (!button) return;
-  if (*button == TMouseButton::mbLeft) leftPressedHere_ = !secondOfDoubleClick;
+  if (!button) {
+    return;
+  }
+  if (*button == TMouseButton::mbLeft) {
+    leftPressedHere_ = !secondOfDoubleClick;
+  }
   if (OnMouseDown) {
     TShiftState shift = TShiftState::FromMouseEvent(*event);
-    if (secondOfDoubleClick) shift << TShiftFlag::ssDouble;
+    if (secondOfDoubleClick) {
+      shift << TShiftFlag::ssDouble;
+    }
     const QPoint at = event->position().toPoint();
     OnMouseDown(this, *button, shift, at.x(), at.y());
   }
@@ -59,8 +67,12 @@ void TGraphicControl::mousePressEvent(QMouseEvent *event) { RaiseMouseDown(event
 void TGraphicControl::mouseDoubleClickEvent(QMouseEvent *event) { RaiseMouseDown(event, true); }
 
 void TGraphicControl::mouseReleaseEvent(QMouseEvent *event) {
-  if (event->button() != Qt::LeftButton) return;
+  if (event->button() != Qt::LeftButton) {
+    return;
+  }
   const bool wasPressedHere = leftPressedHere_;
   leftPressedHere_ = false;
-  if (wasPressedHere && rect().contains(event->position().toPoint()) && OnClick) OnClick(this);
+  if (wasPressedHere && rect().contains(event->position().toPoint()) && OnClick) {
+    OnClick(this);
+  }
 }

@@ -9,7 +9,9 @@ TImage::TImage(QWidget *owner, const QString &name, const QRect &bounds, QByteAr
 
 void TImage::paintEvent(QPaintEvent *) {
   const QImage &image = picture_.image();
-  if (image.isNull()) return;
+  if (image.isNull()) {
+    return;
+  }
   QPainter painter(this);
   painter.drawImage(QPoint(0, 0), image);
 }

@@ -1,10 +1,10 @@
 #include "mainwindow/jpeg_picture.h"
 
+#include <jpeglib.h>
+
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE and size_t declared first
 #include <utility>
-
-#include <jpeglib.h>
 
 namespace {
 
@@ -23,7 +23,9 @@ struct ErrorManager {
 // on and fill the rest with grey. A half-grey picture is worse than none, so warnings
 // end the decode like errors do. Trace messages (level > 0) are ignored.
 void abandonOnWarning(j_common_ptr info, int level) {
-  if (level < 0) abandonDecode(info);
+  if (level < 0) {
+    abandonDecode(info);
+  }
 }
 
 void stayQuiet(j_common_ptr) {}
@@ -54,7 +56,9 @@ bool decodeInto(const QByteArray &jpegFile, QImage *picture) {
 
   *picture = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
                     QImage::Format_RGB888);
-  if (picture->isNull()) abandonDecode(reinterpret_cast<j_common_ptr>(&info));
+  if (picture->isNull()) {
+    abandonDecode(reinterpret_cast<j_common_ptr>(&info));
+  }
   while (info.output_scanline < info.output_height) {
     JSAMPROW row = picture->scanLine(static_cast<int>(info.output_scanline));
     jpeg_read_scanlines(&info, &row, 1);
@@ -79,7 +83,9 @@ const QImage &JpegPicture::image() {
 
 QImage JpegPicture::decode(const QByteArray &jpegFile) {
   QImage picture;
-  if (!decodeInto(jpegFile, &picture)) return {};
+  if (!decodeInto(jpegFile, &picture)) {
+    return {};
+  }
   // RGB32 is what the raster painter draws without converting on every paint.
   return std::move(picture).convertToFormat(QImage::Format_RGB32);
 }

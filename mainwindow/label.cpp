@@ -7,8 +7,8 @@
 #include <QPainter>
 
 namespace {
-constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic |
-                           Qt::TextExpandTabs | Qt::TextSingleLine;
+constexpr int kTextFlags =
+    Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextExpandTabs | Qt::TextSingleLine;
 }
 
 TLabel::TLabel(QWidget *owner, const QString &name, QPoint position, TColor background,
@@ -22,7 +22,9 @@ TLabel::TLabel(QWidget *owner, const QString &name, QPoint position, TColor back
 }
 
 void TLabel::SetCaption(const QString &caption) {
-  if (caption == caption_) return;
+  if (caption == caption_) {
+    return;
+  }
   caption_ = caption;
   FitToCaption();
   update();
@@ -38,15 +40,20 @@ void TLabel::Names(QWidget &control) {
 void TLabel::AnnounceCaption() {
   const QString name = DisplayText(caption_);
   setAccessibleName(name);
-  for (QWidget *control : std::as_const(named_))
-    if (control) control->setAccessibleName(name);
+  for (QWidget *control : std::as_const(named_)) {
+    if (control) {
+      control->setAccessibleName(name);
+    }
+  }
 }
 
 QString TLabel::DisplayText(const QString &caption) {
   QString text;
   text.reserve(caption.size());
   for (qsizetype i = 0; i < caption.size(); ++i) {
-    if (caption[i] == u'&' && i + 1 < caption.size()) ++i;
+    if (caption[i] == u'&' && i + 1 < caption.size()) {
+      ++i;
+    }
     text += caption[i];
   }
   return text;
@@ -59,7 +66,9 @@ void TLabel::FitToCaption() {
 }
 
 void TLabel::changeEvent(QEvent *event) {
-  if (event->type() == QEvent::FontChange) FitToCaption();
+  if (event->type() == QEvent::FontChange) {
+    FitToCaption();
+  }
   TGraphicControl::changeEvent(event);
 }
 

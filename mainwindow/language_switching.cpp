@@ -24,7 +24,9 @@ void WriteCaptions(TForm1 &form, std::span<const CaptionWrite> writes) {
 }
 
 void SwitchLanguage(TForm1 &form, const TCheckBox &own, TCheckBox &other, const CaptionSet &set) {
-  if (!own.Checked()) return;
+  if (!own.Checked()) {
+    return;
+  }
   WriteCaptions(form, set.beforeOtherBoxCleared);
   other.SetChecked(false);
   WriteCaptions(form, set.afterOtherBoxCleared);

@@ -12,9 +12,13 @@ TTimer::TTimer(QObject *owner, const QString &name, int intervalMs, const TimerS
     : QObject(owner), intervalMs_(intervalMs) {
   setObjectName(name);
   timerId_ = source(*this, intervalMs_);
-  if (timerId_ == 0) throw calc::EOutOfResources();
+  if (timerId_ == 0) {
+    throw calc::EOutOfResources();
+  }
 }
 
 void TTimer::timerEvent(QTimerEvent *event) {
-  if (event->timerId() == timerId_ && OnTimer) OnTimer(this);
+  if (event->timerId() == timerId_ && OnTimer) {
+    OnTimer(this);
+  }
 }

@@ -14,14 +14,18 @@ TForm1 *Form1 = nullptr;
 namespace {
 QByteArray ReadResource(const char *path) {
   QFile file(QString::fromLatin1(path));
-  if (!file.open(QIODevice::ReadOnly)) return {};
+  if (!file.open(QIODevice::ReadOnly)) {
+    return {};
+  }
   return file.readAll();
 }
 } // namespace
 
 TForm1::TForm1(const TTimer::TimerSource &timers) : TForm(Form1Definition()) {
   setObjectName(QStringLiteral("Form1"));
-  for (const ComponentRow &row : Form1Components()) CreateComponent(row, timers);
+  for (const ComponentRow &row : Form1Components()) {
+    CreateComponent(row, timers);
+  }
 
   Edit1 = Component<TEdit>("Edit1");
   Edit2 = Component<TEdit>("Edit2");
@@ -49,11 +53,14 @@ TForm1::TForm1(const TTimer::TimerSource &timers) : TForm(Form1Definition()) {
   Label11 = Component<TLabel>("Label11");
 
   const auto tabOrder = Form1TabOrder();
-  for (std::size_t i = 1; i < tabOrder.size(); ++i)
+  for (std::size_t i = 1; i < tabOrder.size(); ++i) {
     setTabOrder(Component<QWidget>(tabOrder[i - 1]), Component<QWidget>(tabOrder[i]));
+  }
 
   // Bound only now that everything is built, so no handler runs during construction.
-  for (const EventBinding &binding : Form1Events()) BindEvent(binding);
+  for (const EventBinding &binding : Form1Events()) {
+    BindEvent(binding);
+  }
 
   DescribeForAssistiveTechnology();
   LetCompositorDragBy(*Shape1);
@@ -61,12 +68,16 @@ TForm1::TForm1(const TTimer::TimerSource &timers) : TForm(Form1Definition()) {
 }
 
 TForm1::~TForm1() {
-  if (Form1 == this) Form1 = nullptr;
+  if (Form1 == this) {
+    Form1 = nullptr;
+  }
 }
 
 template <class T> T *TForm1::Component(const char *name) {
   T *component = findChild<T *>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
-  if (!component) throw std::logic_error(std::string("window definition lacks ") + name);
+  if (!component) {
+    throw std::logic_error(std::string("window definition lacks ") + name);
+  }
   return component;
 }
 
@@ -94,23 +105,27 @@ void TForm1::CreateComponent(const ComponentRow &row, const TTimer::TimerSource 
   case ComponentKind::Timer: new TTimer(this, name, row.intervalMs, timers); return;
   }
   control->setVisible(row.visible);
-  if (dynamic_cast<TGraphicControl *>(control))
+  if (dynamic_cast<TGraphicControl *>(control)) {
     WatchForColourKeyChanges(*control);
-  else
+  } else {
     control->raise(); // windowed controls lie above every self-drawn one
+  }
 }
 
 void TForm1::BindEvent(const EventBinding &binding) {
-  using std::placeholders::_1, std::placeholders::_2, std::placeholders::_3,
-      std::placeholders::_4, std::placeholders::_5;
+  using std::placeholders::_1, std::placeholders::_2, std::placeholders::_3, std::placeholders::_4,
+      std::placeholders::_5;
   const QString name = QString::fromLatin1(binding.component);
   QObject *component = name == objectName() ? this : Component<QObject>(binding.component);
 
   switch (binding.event) {
   case EventKind::OnMouseMove: {
     TMouseMoveEvent handler = Guarded(std::bind(binding.mouseMove, this, _1, _2, _3, _4));
-    if (component == this) OnMouseMove = handler;
-    else dynamic_cast<TGraphicControl &>(*component).OnMouseMove = handler;
+    if (component == this) {
+      OnMouseMove = handler;
+    } else {
+      dynamic_cast<TGraphicControl &>(*component).OnMouseMove = handler;
+    }
     break;
   }
   case EventKind::OnMouseDown:
@@ -119,8 +134,11 @@ void TForm1::BindEvent(const EventBinding &binding) {
     break;
   case EventKind::OnClick: {
     TNotifyEvent handler = Guarded(std::bind(binding.notify, this, _1));
-    if (auto *box = dynamic_cast<TCheckBox *>(component)) box->OnClick = handler;
-    else dynamic_cast<TGraphicControl &>(*component).OnClick = handler;
+    if (auto *box = dynamic_cast<TCheckBox *>(component)) {
+      box->OnClick = handler;
+    } else {
+      dynamic_cast<TGraphicControl &>(*component).OnClick = handler;
+    }
     break;
   }
   case EventKind::OnTimer:
@@ -130,6 +148,8 @@ void TForm1::BindEvent(const EventBinding &binding) {
 }
 
 void TForm1::changeEvent(QEvent *event) {
-  if (event->type() == QEvent::LocaleChange) RereadDecimalSeparator();
+  if (event->type() == QEvent::LocaleChange) {
+    RereadDecimalSeparator();
+  }
   TForm::changeEvent(event);
 }

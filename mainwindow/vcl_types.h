@@ -12,7 +12,15 @@
 class QMouseEvent;
 class QObject;
 
-enum class TShiftFlag : std::uint8_t { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+enum class TShiftFlag : std::uint8_t {
+  ssShift,
+  ssAlt,
+  ssCtrl,
+  ssLeft,
+  ssRight,
+  ssMiddle,
+  ssDouble
+};
 
 // Which keys and buttons were held when a mouse event was generated.
 class TShiftState {

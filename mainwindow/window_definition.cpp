@@ -10,10 +10,14 @@ constexpr TFontDef kTitleFont{"MS Sans Serif", 13, true};
 constexpr TFontDef kResultFont{"MS Sans Serif", 19, false};
 constexpr TFontDef kCalculateFont{"MS Sans Serif", 20, true};
 
-const FormDefinition kForm1{
-    .left = 238, .top = 299, .clientWidth = 707, .clientHeight = 369,
-    .caption = "Расчёт времени зарядки",
-    .color = clFuchsia, .transparentColorValue = clFuchsia, .font = kWindowFont};
+const FormDefinition kForm1{.left = 238,
+                            .top = 299,
+                            .clientWidth = 707,
+                            .clientHeight = 369,
+                            .caption = "Расчёт времени зарядки",
+                            .color = clFuchsia,
+                            .transparentColorValue = clFuchsia,
+                            .font = kWindowFont};
 
 // clang-format off
 const ComponentRow kComponents[] = {
@@ -58,8 +62,8 @@ const EventBinding kEvents[] = {
 };
 // clang-format on
 
-const char *const kTabOrder[] = {"Edit1", "Edit2", "RadioButton1", "RadioButton2", "CheckBox1",
-                                 "CheckBox2"};
+const char *const kTabOrder[] = {"Edit1",        "Edit2",     "RadioButton1",
+                                 "RadioButton2", "CheckBox1", "CheckBox2"};
 } // namespace
 
 const FormDefinition &Form1Definition() { return kForm1; }

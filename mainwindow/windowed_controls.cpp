@@ -64,22 +64,27 @@ TEdit::TEdit(QWidget *owner, const QString &name, const QRect &bounds) : QLineEd
 }
 
 void TEdit::CountEdit(const QString &newText) {
-  if (restartingHistory_) return;
+  if (restartingHistory_) {
+    return;
+  }
   const qsizetype changed = std::abs(newText.size() - lastLength_);
   lastLength_ = newText.size();
   // A replacement of equal length (a paste over a selection) still edited every character.
   editedSinceReset_ += (changed == 0 ? newText.size() : changed) + 1;
-  if (editedSinceReset_ <= kUndoBudget) return;
+  if (editedSinceReset_ <= kUndoBudget) {
+    return;
+  }
 
   const int cursor = cursorPosition();
   const int selectionFrom = selectionStart();
   const int selectionLength = static_cast<int>(selectedText().size());
   restartingHistory_ = true;
   setText(newText); // setting the text is what clears a line edit's history
-  if (selectionFrom >= 0)
+  if (selectionFrom >= 0) {
     setSelection(selectionFrom, selectionLength);
-  else
+  } else {
     setCursorPosition(cursor);
+  }
   restartingHistory_ = false;
   editedSinceReset_ = 0;
 }
@@ -101,12 +106,18 @@ TCheckBox::TCheckBox(QWidget *owner, const QString &name, const QRect &bounds, T
   setChecked(checked);
   // clicked() comes from the user alone (mouse or Space), after the toggle.
   connect(this, &QAbstractButton::clicked, this, [this] {
-    if (OnClick) OnClick(this);
+    if (OnClick) {
+      OnClick(this);
+    }
   });
 }
 
 void TCheckBox::SetChecked(bool checked) {
-  if (checked == isChecked()) return;
+  if (checked == isChecked()) {
+    return;
+  }
   setChecked(checked);
-  if (OnClick) OnClick(this);
+  if (OnClick) {
+    OnClick(this);
+  }
 }

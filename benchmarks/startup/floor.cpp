@@ -53,13 +53,18 @@ int main(int argc, char **argv) {
   window.setFixedSize(707, 369);
   window.move(238, 299);
 
-  for (const Placed &label : kLabels)
+  for (const Placed &label : kLabels) {
     Place(window, label.bounds, new QLabel(QString::fromUtf8(label.text)));
-  for (const QRect &field : kFields) Place(window, field, new QLineEdit);
-  for (const Placed &radio : kRadioButtons)
+  }
+  for (const QRect &field : kFields) {
+    Place(window, field, new QLineEdit);
+  }
+  for (const Placed &radio : kRadioButtons) {
     Place(window, radio.bounds, new QRadioButton(QString::fromUtf8(radio.text)))->setEnabled(false);
-  for (const Placed &box : kCheckBoxes)
+  }
+  for (const Placed &box : kCheckBoxes) {
     Place(window, box.bounds, new QCheckBox(QString::fromUtf8(box.text)));
+  }
 
   QPoint lastCursor;
   QTimer cursorTimer;

@@ -50,7 +50,8 @@ void drawTerminal(QPainter &painter, const QRectF &body) {
   painter.setBrush(metal);
   const QRectF cap(body.right() - 2, body.top() + height * 0.04, 5, height * 0.92);
   painter.drawRoundedRect(cap, 2, 2);
-  painter.drawRoundedRect(QRectF(cap.right() - 1, body.top() + height * 0.3, 6, height * 0.4), 1.5, 1.5);
+  painter.drawRoundedRect(QRectF(cap.right() - 1, body.top() + height * 0.3, 6, height * 0.4), 1.5,
+                          1.5);
 }
 
 // The wrapper's print; returns the capacity's box in design units.
@@ -59,7 +60,8 @@ QRectF drawWrapper(QPainter &painter, const Cell &cell) {
   const double middle = body.center().y();
   const QFont capacityFont = cellFont(27, true, 92);
   const QFont smallFont = cellFont(7.5, true);
-  const double capacityLeft = cell.printAt - QFontMetricsF(capacityFont).horizontalAdvance(cell.capacity) / kDetail;
+  const double capacityLeft =
+      cell.printAt - QFontMetricsF(capacityFont).horizontalAdvance(cell.capacity) / kDetail;
   QRectF capacity;
   if (cell.blue) {
     painter.fillRect(body, QColor(0x12, 0x44, 0xb0));
@@ -67,13 +69,16 @@ QRectF drawWrapper(QPainter &painter, const Cell &cell) {
                      QColor(0x9c, 0xc4, 0xf0));
     printText(painter, {capacityLeft + 2, middle - 9}, "RECHARGEABLE  Ni-MH  1.2V  HR6", smallFont,
               QColor(0xd8, 0xe6, 0xff));
-    capacity = printText(painter, {capacityLeft, middle + 15}, cell.capacity, capacityFont, Qt::white);
-    printText(painter, {cell.printAt + 10, middle + 9}, "ORMIVA", cellFont(12, true), QColor(0xff, 0xd2, 0x3c));
+    capacity =
+        printText(painter, {capacityLeft, middle + 15}, cell.capacity, capacityFont, Qt::white);
+    printText(painter, {cell.printAt + 10, middle + 9}, "ORMIVA", cellFont(12, true),
+              QColor(0xff, 0xd2, 0x3c));
   } else {
     painter.fillRect(QRectF(body.left(), body.top(), cell.printAt + 6 - body.left(), body.height()),
                      QColor(0xf4, 0xf2, 0xee));
-    painter.fillRect(QRectF(cell.printAt + 6, body.top(), body.right() - cell.printAt - 6, body.height()),
-                     QColor(0xc8, 0x12, 0x1c));
+    painter.fillRect(
+        QRectF(cell.printAt + 6, body.top(), body.right() - cell.printAt - 6, body.height()),
+        QColor(0xc8, 0x12, 0x1c));
     printText(painter, {capacityLeft + 2, middle - 9}, "RECHARGEABLE  Ni-MH  1.2V  AA", smallFont,
               QColor(0x38, 0x38, 0x38));
     capacity = printText(painter, {capacityLeft, middle + 15}, cell.capacity, capacityFont,
@@ -129,7 +134,9 @@ QImage drawCells(int size) {
   std::vector<QRectF> marks;
   for (const Cell &cell : cells) {
     drawShadow(painter, cell.body);
-    if (cell.terminalVisible) drawTerminal(painter, cell.body);
+    if (cell.terminalVisible) {
+      drawTerminal(painter, cell.body);
+    }
     painter.save();
     QPainterPath outline;
     outline.addRoundedRect(cell.body, 4, 4);
@@ -137,12 +144,16 @@ QImage drawCells(int size) {
     const QRectF capacity = drawWrapper(painter, cell);
     shadeCylinder(painter, cell.body);
     painter.restore();
-    if (cell.marked) marks.push_back(painter.transform().mapRect(capacity));
+    if (cell.marked) {
+      marks.push_back(painter.transform().mapRect(capacity));
+    }
   }
   painter.end();
 
   Grain grain(0x5eed0002);
   QImage picture = develop(photo, size, grain, {6, {0.35, 0.3}, 0.6});
-  for (const QRectF &mark : marks) markUnder(picture, mark, detailed);
+  for (const QRectF &mark : marks) {
+    markUnder(picture, mark, detailed);
+  }
   return picture;
 }

@@ -51,7 +51,8 @@ void drawDoubleInsulationMark(QPainter &painter, QPointF topLeft, double side) {
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(QRectF(topLeft, QSizeF(side, side)));
   const double inset = side * 0.27;
-  painter.drawRect(QRectF(topLeft + QPointF(inset, inset), QSizeF(side - 2 * inset, side - 2 * inset)));
+  painter.drawRect(
+      QRectF(topLeft + QPointF(inset, inset), QSizeF(side - 2 * inset, side - 2 * inset)));
 }
 
 // Returns the rectangle, in design units, that the output figures occupy.

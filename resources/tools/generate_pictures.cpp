@@ -37,7 +37,8 @@ bool writeIcon(const QDir &dir, int size) {
   return true;
 }
 
-bool writePhoto(const QDir &dir, const QString &name, const QImage &picture, qsizetype targetBytes) {
+bool writePhoto(const QDir &dir, const QString &name, const QImage &picture,
+                qsizetype targetBytes) {
   const EncodedPicture encoded = encodeJpegNearSize(picture, targetBytes);
   std::printf("%-16s quality %d\n", qPrintable(name), encoded.quality);
   return writeFile(dir, name, encoded.file);
@@ -47,7 +48,9 @@ bool writePhoto(const QDir &dir, const QString &name, const QImage &picture, qsi
 
 int main(int argc, char **argv) {
   // Text needs a GUI application for its fonts, but never a screen.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
   QGuiApplication app(argc, argv);
   const QStringList args = QCoreApplication::arguments();
   const QDir out(args.size() > 1 ? args.at(1) : QString(CHARGE_RESOURCES_DIR));

@@ -37,7 +37,9 @@ std::vector<IconShape> iconShapes() {
   terminal.radius = 1.2;
   terminal.fillFrom = {10, 0};
   terminal.fillTo = {16, 0};
-  terminal.fill = {{0, QColor(0x7d, 0x86, 0x90)}, {0.4, QColor(0xe4, 0xe9, 0xee)}, {1, QColor(0x6a, 0x73, 0x7c)}};
+  terminal.fill = {{0, QColor(0x7d, 0x86, 0x90)},
+                   {0.4, QColor(0xe4, 0xe9, 0xee)},
+                   {1, QColor(0x6a, 0x73, 0x7c)}};
   terminal.stroke = outline;
   terminal.strokeWidth = 1.2;
   shapes.push_back(terminal);
@@ -47,7 +49,9 @@ std::vector<IconShape> iconShapes() {
   body.radius = 3;
   body.fillFrom = {5, 0};
   body.fillTo = {21, 0};
-  body.fill = {{0, QColor(0x3b, 0x4a, 0x5a)}, {0.35, QColor(0xa9, 0xb8, 0xc6)}, {1, QColor(0x2c, 0x38, 0x45)}};
+  body.fill = {{0, QColor(0x3b, 0x4a, 0x5a)},
+               {0.35, QColor(0xa9, 0xb8, 0xc6)},
+               {1, QColor(0x2c, 0x38, 0x45)}};
   body.stroke = outline;
   body.strokeWidth = 1.5;
   shapes.push_back(body);
@@ -57,14 +61,19 @@ std::vector<IconShape> iconShapes() {
   charge.radius = 1.5;
   charge.fillFrom = {7.5, 0};
   charge.fillTo = {18.5, 0};
-  charge.fill = {{0, QColor(0x1c, 0x8a, 0x22)}, {0.35, QColor(0x7d, 0xe8, 0x5a)}, {1, QColor(0x16, 0x70, 0x1c)}};
+  charge.fill = {{0, QColor(0x1c, 0x8a, 0x22)},
+                 {0.35, QColor(0x7d, 0xe8, 0x5a)},
+                 {1, QColor(0x16, 0x70, 0x1c)}};
   shapes.push_back(charge);
 
   IconShape bolt;
-  bolt.points = QPolygonF({{25, 1.5}, {17.5, 17}, {22.5, 17}, {19.5, 30.5}, {30, 12.5}, {25, 12.5}, {29.5, 1.5}});
+  bolt.points = QPolygonF(
+      {{25, 1.5}, {17.5, 17}, {22.5, 17}, {19.5, 30.5}, {30, 12.5}, {25, 12.5}, {29.5, 1.5}});
   bolt.fillFrom = {24, 1.5};
   bolt.fillTo = {24, 30.5};
-  bolt.fill = {{0, QColor(0xff, 0xf0, 0x6a)}, {0.55, QColor(0xff, 0xc4, 0x1a)}, {1, QColor(0xf0, 0x7c, 0x00)}};
+  bolt.fill = {{0, QColor(0xff, 0xf0, 0x6a)},
+               {0.55, QColor(0xff, 0xc4, 0x1a)},
+               {1, QColor(0xf0, 0x7c, 0x00)}};
   bolt.stroke = QColor(0x6b, 0x3a, 0x00);
   bolt.strokeWidth = 1.1;
   shapes.push_back(bolt);
@@ -95,11 +104,15 @@ QImage renderIcon(int size) {
   painter.scale(size / kGrid, size / kGrid);
   for (const IconShape &shape : iconShapes()) {
     QLinearGradient gradient(shape.fillFrom, shape.fillTo);
-    for (const ColourStop &stop : shape.fill) gradient.setColorAt(stop.at, stop.colour);
-    if (shape.strokeWidth > 0)
-      painter.setPen(QPen(shape.stroke, shape.strokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    else
+    for (const ColourStop &stop : shape.fill) {
+      gradient.setColorAt(stop.at, stop.colour);
+    }
+    if (shape.strokeWidth > 0) {
+      painter.setPen(
+          QPen(shape.stroke, shape.strokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    } else {
       painter.setPen(Qt::NoPen);
+    }
     painter.setBrush(gradient);
     painter.drawPath(pathOf(shape));
   }
@@ -111,7 +124,8 @@ QString iconSvg() {
   QString svg;
   QTextStream out(&svg);
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" viewBox=\"0 0 32 32\">\n"
+      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" viewBox=\"0 0 32 "
+         "32\">\n"
       << "  <defs>\n";
   const std::vector<IconShape> shapes = iconShapes();
   for (std::size_t i = 0; i < shapes.size(); ++i) {
@@ -119,8 +133,10 @@ QString iconSvg() {
     out << "    <linearGradient id=\"fill" << i << "\" gradientUnits=\"userSpaceOnUse\" x1=\""
         << shape.fillFrom.x() << "\" y1=\"" << shape.fillFrom.y() << "\" x2=\"" << shape.fillTo.x()
         << "\" y2=\"" << shape.fillTo.y() << "\">\n";
-    for (const ColourStop &stop : shape.fill)
-      out << "      <stop offset=\"" << stop.at << "\" stop-color=\"" << svgColour(stop.colour) << "\"/>\n";
+    for (const ColourStop &stop : shape.fill) {
+      out << "      <stop offset=\"" << stop.at << "\" stop-color=\"" << svgColour(stop.colour)
+          << "\"/>\n";
+    }
     out << "    </linearGradient>\n";
   }
   out << "  </defs>\n";
@@ -129,18 +145,20 @@ QString iconSvg() {
     out << "  ";
     if (shape.points.isEmpty()) {
       out << "<rect x=\"" << shape.rect.x() << "\" y=\"" << shape.rect.y() << "\" width=\""
-          << shape.rect.width() << "\" height=\"" << shape.rect.height() << "\" rx=\"" << shape.radius
-          << "\" ry=\"" << shape.radius << "\"";
+          << shape.rect.width() << "\" height=\"" << shape.rect.height() << "\" rx=\""
+          << shape.radius << "\" ry=\"" << shape.radius << "\"";
     } else {
       out << "<polygon points=\"";
-      for (qsizetype p = 0; p < shape.points.size(); ++p)
+      for (qsizetype p = 0; p < shape.points.size(); ++p) {
         out << (p ? " " : "") << shape.points[p].x() << "," << shape.points[p].y();
+      }
       out << "\"";
     }
     out << " fill=\"url(#fill" << i << ")\"";
-    if (shape.strokeWidth > 0)
+    if (shape.strokeWidth > 0) {
       out << " stroke=\"" << svgColour(shape.stroke) << "\" stroke-width=\"" << shape.strokeWidth
           << "\" stroke-linejoin=\"round\" stroke-linecap=\"round\"";
+    }
     out << "/>\n";
   }
   out << "</svg>\n";

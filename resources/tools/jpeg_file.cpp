@@ -1,9 +1,9 @@
 #include "resources/tools/jpeg_file.h"
 
+#include <jpeglib.h>
+
 #include <cstdio>
 #include <cstdlib>
-
-#include <jpeglib.h>
 
 QByteArray encodeJpeg(const QImage &image, int quality) {
   const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
@@ -51,8 +51,9 @@ EncodedPicture encodeJpegNearSize(const QImage &image, qsizetype targetBytes) {
   for (int quality = 40; quality <= 95; ++quality) {
     QByteArray file = encodeJpeg(image, quality);
     if (best.file.isEmpty() ||
-        std::llabs(file.size() - targetBytes) < std::llabs(best.file.size() - targetBytes))
+        std::llabs(file.size() - targetBytes) < std::llabs(best.file.size() - targetBytes)) {
       best = {std::move(file), quality};
+    }
   }
   return best;
 }

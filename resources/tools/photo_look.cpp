@@ -81,11 +81,17 @@ QImage transposed(const QImage &image) { return image.transformed(QTransform(0, 
 } // namespace
 
 void softenFocus(QImage &image, int radius) {
-  if (radius <= 0) return;
+  if (radius <= 0) {
+    return;
+  }
   image = image.convertToFormat(QImage::Format_RGB32);
-  for (int pass = 0; pass < 3; ++pass) boxBlurRows(image, radius);
+  for (int pass = 0; pass < 3; ++pass) {
+    boxBlurRows(image, radius);
+  }
   QImage columns = transposed(image);
-  for (int pass = 0; pass < 3; ++pass) boxBlurRows(columns, radius);
+  for (int pass = 0; pass < 3; ++pass) {
+    boxBlurRows(columns, radius);
+  }
   image = transposed(columns);
 }
 

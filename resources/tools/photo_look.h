@@ -5,8 +5,8 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
-#include <QRectF>
 #include <QPointF>
+#include <QRectF>
 
 #include <cstdint>
 

@@ -1,13 +1,13 @@
 // The division and its faults, and which error a whole calculation reports first.
 
+#include "calc/charge_time.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
 #include <typeinfo>
-
-#include "calc/charge_time.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The error kinds: their fixed messages and how they are caught.
 
+#include "calc/charge_time.h"
+
 #include <gtest/gtest.h>
 
 #include <exception>
 #include <string>
-
-#include "calc/charge_time.h"
 
 namespace {
 

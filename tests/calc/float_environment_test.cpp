@@ -1,6 +1,10 @@
 // The floating-point state around each call: no status flag left raised, rounding and
 // precision untouched, and flags raised before a call never taken for its own faults.
 
+#include "calc/float_environment.h"
+
+#include "calc/charge_time.h"
+
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -8,9 +12,6 @@
 #include <limits>
 #include <string>
 #include <vector>
-
-#include "calc/charge_time.h"
-#include "calc/float_environment.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // Writing numbers: 15 significant digits, rounded half up on the 16th of 18 scaled digits,
 // positional for decimal exponents -4 to 14, exponent form otherwise.
 
+#include "calc/charge_time.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,8 +11,6 @@
 #include <limits>
 #include <random>
 #include <string>
-
-#include "calc/charge_time.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Narrowing to single precision: overflow is an error from the first value that rounds
 // beyond the largest single, underflow is silent.
 
+#include "calc/charge_time.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-#include "calc/charge_time.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Reading numbers: the grammar, the exponent-digit rule, the value the digits and the
 // three-step scaling give, and the conversion message.
 
+#include "calc/charge_time.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <string>
-
-#include "calc/charge_time.h"
 
 namespace {
 

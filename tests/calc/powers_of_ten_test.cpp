@@ -1,15 +1,16 @@
 // The constants every digit depends on: the power-of-ten factors and the constants of the
 // formula, checked against independent conversions.
 
+#include "calc/powers_of_ten.h"
+
+#include "calc/arithmetic_constants.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include "calc/arithmetic_constants.h"
-#include "calc/powers_of_ten.h"
 
 namespace {
 

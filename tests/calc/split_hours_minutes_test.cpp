@@ -1,13 +1,13 @@
 // Splitting the hour value: whole hours truncated toward zero, and minutes from the
 // truncated hundredths of an hour.
 
+#include "calc/charge_time.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
-
-#include "calc/charge_time.h"
 
 namespace {
 

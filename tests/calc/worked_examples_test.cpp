@@ -2,13 +2,13 @@
 // the double the window splits, the whole hours and minutes, and the two texts. Each row
 // runs with "." and with "," as the decimal separator.
 
+#include "calc/charge_time.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
-
-#include "calc/charge_time.h"
 
 namespace {
 

@@ -6,15 +6,15 @@
 // kinds, and leave no floating-point flag raised and no control changed. The texts it
 // returns must be the ones it can produce: the whole hours and the minutes in -59...60.
 
+#include "calc/charge_time.h"
+#include "calc/float_environment.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
-
-#include "calc/charge_time.h"
-#include "calc/float_environment.h"
 
 namespace {
 

@@ -7,18 +7,21 @@
 
 #include <QFile>
 #include <QImage>
-
 #include <gtest/gtest.h>
 
 namespace {
 
 QByteArray readResource(const char *path) {
   QFile file(QString::fromLatin1(path));
-  if (!file.open(QIODevice::ReadOnly)) return {};
+  if (!file.open(QIODevice::ReadOnly)) {
+    return {};
+  }
   return file.readAll();
 }
 
-int byteAt(const QByteArray &bytes, qsizetype offset) { return static_cast<unsigned char>(bytes.at(offset)); }
+int byteAt(const QByteArray &bytes, qsizetype offset) {
+  return static_cast<unsigned char>(bytes.at(offset));
+}
 
 bool isFrameMarker(unsigned char marker) {
   // 0xC4 (Huffman tables), 0xC8 (reserved) and 0xCC (arithmetic conditioning) share the range.
@@ -51,8 +54,11 @@ TEST_P(EmbeddedPhoto, IsBaselineJfif102WithSquarePixels) {
   EXPECT_EQ(xDensity, yDensity) << "pixels must be square";
 
   std::vector<unsigned char> frames;
-  for (const JpegSegment &segment : *segments)
-    if (isFrameMarker(segment.marker)) frames.push_back(segment.marker);
+  for (const JpegSegment &segment : *segments) {
+    if (isFrameMarker(segment.marker)) {
+      frames.push_back(segment.marker);
+    }
+  }
   ASSERT_EQ(frames, std::vector<unsigned char>{0xC0}) << "one baseline frame (SOF0), nothing else";
 
   const QByteArray &frame = findSegment(*segments, 0xC0)->payload;
@@ -62,8 +68,9 @@ TEST_P(EmbeddedPhoto, IsBaselineJfif102WithSquarePixels) {
   EXPECT_EQ(readBigEndian16(frame, 3), 193) << "width";
   ASSERT_EQ(byteAt(frame, 5), 3) << "components";
   ASSERT_GE(frame.size(), 6 + 3 * 3);
-  for (int component = 0; component < 3; ++component)
+  for (int component = 0; component < 3; ++component) {
     EXPECT_EQ(byteAt(frame, 6 + 3 * component + 1), 0x11) << "sampling of component " << component;
+  }
 }
 
 TEST_P(EmbeddedPhoto, SizeIsCloseToItsNominalSize) {
@@ -75,18 +82,24 @@ TEST_P(EmbeddedPhoto, SizeIsCloseToItsNominalSize) {
 INSTANTIATE_TEST_SUITE_P(BothPhotos, EmbeddedPhoto,
                          ::testing::Values(Photo{resource_paths::kChargerLabelPhoto, 10266},
                                            Photo{resource_paths::kCellsPhoto, 12428}),
-                         [](const auto &instance) { return instance.index == 0 ? "ChargerLabel" : "Cells"; });
+                         [](const auto &instance) {
+                           return instance.index == 0 ? "ChargerLabel" : "Cells";
+                         });
 
 TEST(EmbeddedIcon, Is32x32OnATransparentBackground) {
   const QImage icon(QString::fromLatin1(resource_paths::kMainIcon));
   ASSERT_FALSE(icon.isNull());
   EXPECT_EQ(icon.size(), QSize(32, 32));
   ASSERT_TRUE(icon.hasAlphaChannel());
-  for (const QPoint corner : {QPoint(0, 0), QPoint(31, 0), QPoint(0, 31), QPoint(31, 31)})
+  for (const QPoint corner : {QPoint(0, 0), QPoint(31, 0), QPoint(0, 31), QPoint(31, 31)}) {
     EXPECT_EQ(qAlpha(icon.pixel(corner)), 0) << corner.x() << "," << corner.y();
+  }
   int opaque = 0;
-  for (int y = 0; y < 32; ++y)
-    for (int x = 0; x < 32; ++x) opaque += qAlpha(icon.pixel(x, y)) == 255;
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      opaque += qAlpha(icon.pixel(x, y)) == 255;
+    }
+  }
   EXPECT_GT(opaque, 32 * 32 / 4) << "the cell and the bolt should fill a good part of the icon";
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 struct JpegSegment {
-  unsigned char marker = 0;  // the byte after 0xFF, e.g. 0xE0 for APP0, 0xC0 for SOF0
+  unsigned char marker = 0;    // the byte after 0xFF, e.g. 0xE0 for APP0, 0xC0 for SOF0
   qsizetype payloadOffset = 0; // where the segment's data starts, after its length field
   QByteArray payload;
 };

@@ -2,12 +2,12 @@
 // and a null picture instead of a crash for damaged data.
 
 #include "mainwindow/jpeg_picture.h"
+
 #include "resources/resource_paths.h"
 #include "tests/pictures/jpeg_markers.h"
 #include "tests/pictures/reference_decode.h"
 
 #include <QFile>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +19,9 @@ namespace {
 
 QByteArray readResource(const char *path) {
   QFile file(QString::fromLatin1(path));
-  if (!file.open(QIODevice::ReadOnly)) return {};
+  if (!file.open(QIODevice::ReadOnly)) {
+    return {};
+  }
   return file.readAll();
 }
 
@@ -31,8 +33,9 @@ int largestChannelDifference(const QImage &image, const RgbPixels &reference) {
     const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
     for (int x = 0; x < reference.width; ++x) {
       const unsigned char *expected = reference.at(x, y);
-      largest = std::max({largest, std::abs(qRed(row[x]) - expected[0]),
-                          std::abs(qGreen(row[x]) - expected[1]), std::abs(qBlue(row[x]) - expected[2])});
+      largest =
+          std::max({largest, std::abs(qRed(row[x]) - expected[0]),
+                    std::abs(qGreen(row[x]) - expected[1]), std::abs(qBlue(row[x]) - expected[2])});
     }
   }
   return largest;
@@ -50,7 +53,9 @@ int countGreenBars(const QImage &image) {
       longest = std::max(longest, run);
     }
     const bool marked = longest >= 40;
-    if (marked && !previousRowMarked) ++bars;
+    if (marked && !previousRowMarked) {
+      ++bars;
+    }
     previousRowMarked = marked;
   }
   return bars;
@@ -97,7 +102,8 @@ TEST_P(EmbeddedPhotoDecode, GivesTheFullSizeOpaquePicture) {
   ASSERT_FALSE(image.isNull());
   EXPECT_EQ(image.size(), QSize(193, 193));
   EXPECT_EQ(image.format(), QImage::Format_RGB32);
-  EXPECT_EQ(countGreenBars(image), GetParam().greenBars) << "the marking bars must survive decoding";
+  EXPECT_EQ(countGreenBars(image), GetParam().greenBars)
+      << "the marking bars must survive decoding";
 }
 
 TEST_P(EmbeddedPhotoDecode, MatchesAnIndependentDecodeWithinRounding) {
@@ -121,7 +127,9 @@ TEST_P(EmbeddedPhotoDecode, UsesTheFloatingPointInverseDct) {
 INSTANTIATE_TEST_SUITE_P(BothPhotos, EmbeddedPhotoDecode,
                          ::testing::Values(Photo{resource_paths::kChargerLabelPhoto, 1},
                                            Photo{resource_paths::kCellsPhoto, 2}),
-                         [](const auto &instance) { return instance.index == 0 ? "ChargerLabel" : "Cells"; });
+                         [](const auto &instance) {
+                           return instance.index == 0 ? "ChargerLabel" : "Cells";
+                         });
 
 // Damaged versions of a good file, each made from its bytes.
 struct Damage {
@@ -145,7 +153,8 @@ const Damage kDamages[] = {
     {"Empty", [](const QByteArray &) { return QByteArray(); }},
     {"NotAJpeg", [](const QByteArray &) { return QByteArray("GIF89a, or anything else at all"); }},
     {"StartOfImageOnly", [](const QByteArray &good) { return good.left(2); }},
-    {"HeadersWithoutScanData", [](const QByteArray &good) { return good.left(scanDataOffset(good)); }},
+    {"HeadersWithoutScanData",
+     [](const QByteArray &good) { return good.left(scanDataOffset(good)); }},
     {"CutInTheMiddle", [](const QByteArray &good) { return good.left(good.size() / 2); }},
     {"ZeroWidth",
      [](const QByteArray &good) {
@@ -170,7 +179,9 @@ const Damage kDamages[] = {
     {"ScanDataInverted",
      [](const QByteArray &good) {
        QByteArray bad = good;
-       for (qsizetype i = scanDataOffset(good); i < good.size() - 2; ++i) bad[i] = static_cast<char>(~bad[i]);
+       for (qsizetype i = scanDataOffset(good); i < good.size() - 2; ++i) {
+         bad[i] = static_cast<char>(~bad[i]);
+       }
        return bad;
      }},
 };

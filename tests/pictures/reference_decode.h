@@ -4,12 +4,11 @@
 // ends the test process.
 
 #include <QByteArray>
+#include <jpeglib.h>
 
 #include <cstddef>
 #include <cstdio> // before jpeglib.h, which uses FILE
 #include <vector>
-
-#include <jpeglib.h>
 
 struct RgbPixels {
   int width = 0;
@@ -18,7 +17,8 @@ struct RgbPixels {
 
   const unsigned char *at(int x, int y) const {
     return rgb.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                         static_cast<std::size_t>(x)) * 3;
+                         static_cast<std::size_t>(x)) *
+                            3;
   }
 };
 

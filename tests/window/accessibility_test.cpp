@@ -3,7 +3,6 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QCoreApplication>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,7 +23,9 @@ void ExpectReadAs(const std::vector<Expected> &controls) {
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->role(), e.role);
     EXPECT_EQ(control->text(QAccessible::Name), QString::fromUtf8(e.name));
-    if (!e.control->isVisible()) continue;
+    if (!e.control->isVisible()) {
+      continue;
+    }
     // At its place on the screen (a check box reports its box and caption only).
     const QRect onScreen(e.control->mapToGlobal(QPoint(0, 0)), e.control->size());
     EXPECT_EQ(control->rect().topLeft(), onScreen.topLeft());

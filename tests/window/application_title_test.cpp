@@ -1,9 +1,9 @@
-#include "app/application.h"
 #include "app/application_title.h"
+
+#include "app/application.h"
 
 #include <QCoreApplication>
 #include <QDir>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,10 +22,11 @@ TEST(ApplicationTitle, FromExecutablePath) {
       {"/usr/bin/Charge", '/', "Charge"},
       {"/opt/tools/MyCalc", '/', "Mycalc"},
       {"/home/me/.local/bin/CHARGE.bin", '/', "Charge"},
-      {"CHARGE", '/', "Charge"},            // no separator: the whole path is the name
+      {"CHARGE", '/', "Charge"},                // no separator: the whole path is the name
       {"/dir.with.dots/CHARGE", '/', "Charge"}, // only the file name is cut at a full stop
-      {"C:\\Tools\\CHARGE.EXE", '/', "C:\\tools\\charge"}, // another platform's separator is a character
-      {"/tmp/.hidden", '/', ""},              // nothing before the first full stop
+      {"C:\\Tools\\CHARGE.EXE", '/',
+       "C:\\tools\\charge"},     // another platform's separator is a character
+      {"/tmp/.hidden", '/', ""}, // nothing before the first full stop
       {"/tmp/ЗАРЯД", '/', "Заряд"},
   };
   for (const auto &c : cases) {

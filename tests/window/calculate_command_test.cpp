@@ -1,9 +1,7 @@
+#include "mainwindow/regional_settings.h"
 #include "test_support.h"
 
-#include "mainwindow/regional_settings.h"
-
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -107,19 +105,28 @@ TEST(CalculateCommand, WhichPressesRunTheCommand) {
     std::function<void(TForm1 &)> perform;
     std::size_t runs;
   } gestures[] = {
-      {"left click on the caption", [](TForm1 &f) { QTest::mouseClick(f.Label6, Qt::LeftButton); }, 1},
-      {"right click on the caption", [](TForm1 &f) { QTest::mouseClick(f.Label6, Qt::RightButton); }, 0},
-      {"middle click on the caption", [](TForm1 &f) { QTest::mouseClick(f.Label6, Qt::MiddleButton); }, 0},
-      {"double-click on the caption", [](TForm1 &f) { QTest::mouseDClick(f.Label6, Qt::LeftButton); }, 1},
+      {"left click on the caption", [](TForm1 &f) { QTest::mouseClick(f.Label6, Qt::LeftButton); },
+       1},
+      {"right click on the caption",
+       [](TForm1 &f) { QTest::mouseClick(f.Label6, Qt::RightButton); }, 0},
+      {"middle click on the caption",
+       [](TForm1 &f) { QTest::mouseClick(f.Label6, Qt::MiddleButton); }, 0},
+      {"double-click on the caption",
+       [](TForm1 &f) { QTest::mouseDClick(f.Label6, Qt::LeftButton); }, 1},
       {"press on the caption, release elsewhere",
        [](TForm1 &f) {
          QTest::mousePress(f.Label6, Qt::LeftButton);
          QTest::mouseRelease(f.Label6, Qt::LeftButton, {}, QPoint(-30, -30));
-       }, 0},
-      {"left press on the rim", [](TForm1 &f) { QTest::mousePress(f.Shape4, Qt::LeftButton, {}, kShape4Rim); }, 1},
-      {"right press on the rim", [](TForm1 &f) { QTest::mousePress(f.Shape4, Qt::RightButton, {}, kShape4Rim); }, 1},
-      {"middle press on the rim", [](TForm1 &f) { QTest::mousePress(f.Shape4, Qt::MiddleButton, {}, kShape4Rim); }, 1},
-      {"double-click on the rim", [](TForm1 &f) { QTest::mouseDClick(f.Shape4, Qt::LeftButton, {}, kShape4Rim); }, 2},
+       },
+       0},
+      {"left press on the rim",
+       [](TForm1 &f) { QTest::mousePress(f.Shape4, Qt::LeftButton, {}, kShape4Rim); }, 1},
+      {"right press on the rim",
+       [](TForm1 &f) { QTest::mousePress(f.Shape4, Qt::RightButton, {}, kShape4Rim); }, 1},
+      {"middle press on the rim",
+       [](TForm1 &f) { QTest::mousePress(f.Shape4, Qt::MiddleButton, {}, kShape4Rim); }, 1},
+      {"double-click on the rim",
+       [](TForm1 &f) { QTest::mouseDClick(f.Shape4, Qt::LeftButton, {}, kShape4Rim); }, 2},
   };
   for (const auto &g : gestures) {
     SCOPED_TRACE(g.gesture);
@@ -138,8 +145,9 @@ TEST(RegionalSettings, SeparatorIsTheFirstCharacterOfTheDecimalSymbol) {
     const char *symbol;
     char separator;
   } cases[] = {{".", '.'}, {",", ','}, {",.", ','}, {"", '.'}, {"٫", '.'}};
-  for (const auto &c : cases)
+  for (const auto &c : cases) {
     EXPECT_EQ(SeparatorFromDecimalSymbol(QString::fromUtf8(c.symbol)), c.separator) << c.symbol;
+  }
 }
 } // namespace
 
@@ -154,7 +162,8 @@ TEST(CalculateCommand, AFieldHasNoLengthLimitOfItsOwn) {
   EXPECT_EQ(form->Edit2->Text(), pasted);
   QTest::mouseClick(form->Label6, Qt::LeftButton);
   ASSERT_EQ(answerer.boxes.size(), 1u);
-  EXPECT_EQ(answerer.boxes.front().text, u'\'' + pasted + QStringLiteral("' is not a valid floating point value."));
+  EXPECT_EQ(answerer.boxes.front().text,
+            u'\'' + pasted + QStringLiteral("' is not a valid floating point value."));
 }
 } // namespace
 

@@ -1,11 +1,10 @@
-#include "test_support.h"
-
 #include "mainwindow/colour_key.h"
+
 #include "mainwindow/shape.h"
+#include "test_support.h"
 
 #include <QPainter>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,9 +19,11 @@ TEST(RegionWithoutColour, KeepsExactlyThePixelsOfOtherColours) {
   image.setPixel(2, 1, qRgb(1, 2, 3));
   image.setPixel(5, 3, qRgb(9, 9, 9));
   const QRegion region = RegionWithoutColour(image, kKey);
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
       EXPECT_EQ(region.contains(QPoint(x, y)), image.pixel(x, y) != kKey) << x << "," << y;
+    }
+  }
 }
 
 TEST(RegionWithoutColour, MergesRepeatedRowsIntoBands) {
@@ -71,7 +72,7 @@ TEST(RegionWithoutColour, AtScaleTwoKeepsOnlyLogicalPixelsWithNoKeyInThem) {
   image.fill(kKey);
   image.setDevicePixelRatio(2);
   QPainter painter(&image);
-  painter.scale(0.5, 0.5); // paint in device pixels
+  painter.scale(0.5, 0.5);                        // paint in device pixels
   painter.fillRect(QRect(0, 0, 4, 2), Qt::black); // logical (0,0) and (1,0), whole
   painter.fillRect(QRect(5, 0, 1, 2), Qt::black); // half of logical (2,0)
   painter.end();

@@ -1,10 +1,8 @@
-#include "test_support.h"
-
 #include "mainwindow/drag_state.h"
+#include "test_support.h"
 
 #include <QMoveEvent>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,7 +21,9 @@ protected:
   void MoveOverPanel(QPoint screen, bool leftHeld) {
     cursor = screen;
     TShiftState shift;
-    if (leftHeld) shift << TShiftFlag::ssLeft;
+    if (leftHeld) {
+      shift << TShiftFlag::ssLeft;
+    }
     form->Shape1MouseMove(form->Shape1, shift, 0, 0);
   }
   void Tick() { form->Timer1Timer(form->Timer1); }
@@ -93,8 +93,9 @@ TEST_F(Dragging, EachCoordinateIsItsOwnMoveRequest) {
   struct Recorder : QObject {
     std::vector<QPoint> *positions;
     bool eventFilter(QObject *, QEvent *event) override {
-      if (event->type() == QEvent::Move && !event->spontaneous())
+      if (event->type() == QEvent::Move && !event->spontaneous()) {
         positions->push_back(static_cast<QMoveEvent *>(event)->pos());
+      }
       return false;
     }
   } recorder;

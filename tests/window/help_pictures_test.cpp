@@ -1,14 +1,13 @@
 #include "test_support.h"
 
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 namespace {
 // Points of the window a pointer can rest on, each routed to one control.
 const QPoint kPanel{100, 150};
-const QPoint kLabel7{285, 100};      // "Что это?" beside the capacity field
-const QPoint kLabel8{285, 124};      // beside the current field
+const QPoint kLabel7{285, 100}; // "Что это?" beside the capacity field
+const QPoint kLabel8{285, 124}; // beside the current field
 const QPoint kCapacityField{200, 100};
 const QPoint kEngBox{225, 62};
 const QPoint kDisabledRadio{90, 62}; // a disabled button lets the panel have the move
@@ -35,7 +34,9 @@ TEST(HelpPictures, PointerMovesShowAndHideThem) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     auto form = ShowNewForm1();
-    for (const QPoint &at : c.moves) QTest::mouseMove(form.get(), at);
+    for (const QPoint &at : c.moves) {
+      QTest::mouseMove(form.get(), at);
+    }
     EXPECT_EQ(form->Image1->isVisible(), c.image1Shown);
     EXPECT_EQ(form->Image2->isVisible(), c.image2Shown);
   }

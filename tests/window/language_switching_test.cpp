@@ -1,31 +1,32 @@
 #include "test_support.h"
 
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 namespace {
 // The ten texts a language switch writes, in a fixed order.
 QStringList Captions(const TForm1 &f) {
-  return {f.Label2->Caption(), f.Label3->Caption(), f.Label5->Caption(), f.Label1->Caption(),
-          f.Label6->Caption(), f.Caption(),         f.Label7->Caption(), f.Label8->Caption(),
+  return {f.Label2->Caption(),  f.Label3->Caption(), f.Label5->Caption(), f.Label1->Caption(),
+          f.Label6->Caption(),  f.Caption(),         f.Label7->Caption(), f.Label8->Caption(),
           f.Label10->Caption(), f.Label11->Caption()};
 }
 
 QStringList Texts(std::initializer_list<const char *> texts) {
   QStringList list;
-  for (const char *text : texts) list << QString::fromUtf8(text);
+  for (const char *text : texts) {
+    list << QString::fromUtf8(text);
+  }
   return list;
 }
 
-const QStringList kEnglish = Texts({"Battery capacity ma/h", "Charging rate ma/h",
-                                    "Charge time calculator Ni-Cd & Ni-Mh", "Charge time:",
-                                    "Calculate", "Charge time calculator Ni-Cd & Ni-Mh",
-                                    "What is this?", "What is this?", "H.", "Min."});
-const QStringList kRussian = Texts({"Ёмкость аккумов ma/h", "Ток зарядки ma/h",
-                                    "Расчёт времени зарядки Ni-Cd & Ni-Mh", "Время зарядки:",
-                                    "Расчитать", "Расчёт времени зарядки Ni-Cd & Ni-Mh",
-                                    "Что это?", "Что это?", "Час.", "Мин."});
+const QStringList kEnglish =
+    Texts({"Battery capacity ma/h", "Charging rate ma/h", "Charge time calculator Ni-Cd & Ni-Mh",
+           "Charge time:", "Calculate", "Charge time calculator Ni-Cd & Ni-Mh", "What is this?",
+           "What is this?", "H.", "Min."});
+const QStringList kRussian =
+    Texts({"Ёмкость аккумов ma/h", "Ток зарядки ma/h", "Расчёт времени зарядки Ni-Cd & Ni-Mh",
+           "Время зарядки:", "Расчитать", "Расчёт времени зарядки Ni-Cd & Ni-Mh", "Что это?",
+           "Что это?", "Час.", "Мин."});
 // As built: the window caption is the short one until the Russian set is written.
 const QStringList kRussianAtStart = [] {
   QStringList captions = kRussian;
@@ -53,12 +54,19 @@ TEST(LanguageSwitching, EveryTransitionOfTheTwoBoxes) {
       {"RUS while RUS is checked", {}, Box::Rus, false, false, kRussianAtStart},
       {"ENG with both unchecked", {Box::Rus}, Box::Eng, true, false, kEnglish},
       {"RUS with both unchecked", {Box::Rus}, Box::Rus, false, true, kRussian},
-      {"RUS with both unchecked after a switch", {Box::Eng, Box::Eng}, Box::Rus, false, true, kRussian},
+      {"RUS with both unchecked after a switch",
+       {Box::Eng, Box::Eng},
+       Box::Rus,
+       false,
+       true,
+       kRussian},
   };
   for (const auto &t : transitions) {
     SCOPED_TRACE(t.name);
     auto form = ShowNewForm1();
-    for (Box box : t.setUp) ClickBox(*form, box);
+    for (Box box : t.setUp) {
+      ClickBox(*form, box);
+    }
     ClickBox(*form, t.clicked);
     EXPECT_EQ(form->CheckBox1->Checked(), t.engAfter);
     EXPECT_EQ(form->CheckBox2->Checked(), t.rusAfter);
@@ -92,9 +100,10 @@ TEST(LanguageSwitching, ClearingTheOtherBoxFromCodeRunsItsHandlerOnceAfterTheCha
 TEST(LanguageSwitching, ResultsAndFixedCaptionsStayAsTheyAre) {
   auto form = ShowNewForm1();
   const auto fixedTexts = [&] {
-    return QStringList{form->Label4->Caption(), form->Label9->Caption(), form->CheckBox1->text(),
-                       form->CheckBox2->text(), form->RadioButton1->text(),
-                       form->RadioButton2->text(), form->Edit1->text(), form->Edit2->text()};
+    return QStringList{form->Label4->Caption(),    form->Label9->Caption(),
+                       form->CheckBox1->text(),    form->CheckBox2->text(),
+                       form->RadioButton1->text(), form->RadioButton2->text(),
+                       form->Edit1->text(),        form->Edit2->text()};
   };
   const QStringList atStart = fixedTexts();
   ClickBox(*form, Box::Eng);

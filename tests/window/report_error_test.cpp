@@ -1,16 +1,15 @@
 #include "app/report_error.h"
-#include "test_support.h"
 
 #include "app/application.h"
 #include "calc/errors.h"
 #include "calc/float_environment.h"
+#include "test_support.h"
 
 #include <QApplication>
 #include <QTest>
+#include <gtest/gtest.h>
 
 #include <cfenv>
-
-#include <gtest/gtest.h>
 
 namespace {
 TEST(ErrorBoxText, FullStopAfterALetterDigitOrNonAscii) {
@@ -18,19 +17,13 @@ TEST(ErrorBoxText, FullStopAfterALetterDigitOrNonAscii) {
     const char *message;
     const char *shown;
   } cases[] = {
-      {"abc", "abc."},
-      {"Floating point overflow", "Floating point overflow."},
-      {"abc1", "abc1."},
-      {"abc.", "abc."},
-      {"abc!", "abc!"},
-      {"abc)", "abc)"},
-      {"abc ", "abc "},
-      {"abc-", "abc-"},
-      {"abc,", "abc,"},
-      {"abc'", "abc'"},
+      {"abc", "abc."},   {"Floating point overflow", "Floating point overflow."},
+      {"abc1", "abc1."}, {"abc.", "abc."},
+      {"abc!", "abc!"},  {"abc)", "abc)"},
+      {"abc ", "abc "},  {"abc-", "abc-"},
+      {"abc,", "abc,"},  {"abc'", "abc'"},
       {"abc/", "abc/."}, // "/" lies just above "."
-      {"", ""},
-      {"ёмкость", "ёмкость."},
+      {"", ""},          {"ёмкость", "ёмкость."},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.message);

@@ -10,12 +10,11 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
-
-#include <gtest/gtest.h>
 
 namespace {
 // Answers the error box with OK and tells the parent what it said and which windows
@@ -24,10 +23,15 @@ void AnswerErrorBoxes() {
   auto *poll = new QTimer(qApp);
   QObject::connect(poll, &QTimer::timeout, [] {
     auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible()) return;
+    if (!box || !box->isVisible()) {
+      return;
+    }
     int otherWindows = 0;
-    for (QWidget *window : QApplication::topLevelWidgets())
-      if (window != box && window->isVisible()) ++otherWindows;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+      if (window != box && window->isVisible()) {
+        ++otherWindows;
+      }
+    }
     std::fprintf(stderr, "box title=[%s] text=[%s] other windows=%d\n",
                  qPrintable(box->windowTitle()), qPrintable(box->text()), otherWindows);
     box->button(QMessageBox::Ok)->click();
@@ -50,10 +54,10 @@ protected:
 };
 
 TEST_F(StartUp, NoFreeTimerShowsTheBoxWithoutAWindowAndEndsWithZero) {
-  EXPECT_EXIT(RunApplication(program,
-                             [] { return BuildForm1([](QObject &, int) { return 0; }); }),
-              ::testing::ExitedWithCode(0),
-              "title=\\[startup_tests\\] text=\\[Not enough timers available\\.\\] other windows=0");
+  EXPECT_EXIT(
+      RunApplication(program, [] { return BuildForm1([](QObject &, int) { return 0; }); }),
+      ::testing::ExitedWithCode(0),
+      "title=\\[startup_tests\\] text=\\[Not enough timers available\\.\\] other windows=0");
 }
 
 TEST_F(StartUp, AnythingElseEscapingStartUpIsReportedWithAnEmptyText) {

@@ -10,9 +10,11 @@ ErrorBoxAnswerer::ErrorBoxAnswerer() {
   poll_.setInterval(5);
   QObject::connect(&poll_, &QTimer::timeout, [this] {
     auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible()) return;
-    boxes.push_back({box->windowTitle(), box->text(), box->icon(),
-                     static_cast<int>(box->buttons().size())});
+    if (!box || !box->isVisible()) {
+      return;
+    }
+    boxes.push_back(
+        {box->windowTitle(), box->text(), box->icon(), static_cast<int>(box->buttons().size())});
     box->button(QMessageBox::Ok)->click();
   });
   poll_.start();
@@ -25,15 +27,20 @@ std::unique_ptr<TForm1> ShowNewForm1() {
   Form1 = form.get();
   form->show();
   form->activateWindow();
-  if (!QTest::qWaitForWindowExposed(form.get())) qWarning("window never exposed");
-  ReleaseAllButtons(*form); // an earlier test may have left a button held
+  if (!QTest::qWaitForWindowExposed(form.get())) {
+    qWarning("window never exposed");
+  }
+  ReleaseAllButtons(*form);                       // an earlier test may have left a button held
   QTest::mouseMove(form.get(), QPoint(100, 150)); // the pointer rests on the panel
   return form;
 }
 
 void ReleaseAllButtons(QWidget &window) {
-  for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
-    if (QTestPrivate::qtestMouseButtons & button) QTest::mouseRelease(&window, button);
+  for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+    if (QTestPrivate::qtestMouseButtons & button) {
+      QTest::mouseRelease(&window, button);
+    }
+  }
 }
 
 QImage RenderForm(QWidget &form) {

@@ -3,15 +3,16 @@
 #include "mainwindow/unit1.h"
 
 #include <QMessageBox>
-
-#include <ostream>
 #include <QTimer>
 
 #include <memory>
+#include <ostream>
 #include <vector>
 
 // Readable failure messages for Qt's strings.
-inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString &text, std::ostream *out) {
+  *out << '"' << text.toStdString() << '"';
+}
 inline void PrintTo(const QStringList &texts, std::ostream *out) {
   *out << '[' << texts.join(QStringLiteral(" | ")).toStdString() << ']';
 }

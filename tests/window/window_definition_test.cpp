@@ -1,10 +1,8 @@
-#include "test_support.h"
-
 #include "mainwindow/label.h"
+#include "test_support.h"
 
 #include <QApplication>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,32 +26,36 @@ TEST_F(WindowDefinition, ComponentsAreCreatedInOrderAtTheirPlaces) {
     const char *name;
     QRect bounds; // for labels only the top-left corner is fixed
   } expected[] = {
-      {"Shape1", {16, 16, 417, 265}},   {"Label1", {58, 162, 0, 0}},
-      {"Label2", {42, 95, 0, 0}},       {"Label3", {66, 122, 0, 0}},
-      {"Label4", {202, 162, 0, 0}},     {"Label5", {72, 24, 0, 0}},
-      {"Shape2", {392, 32, 25, 25}},    {"Shape3", {360, 32, 25, 25}},
-      {"Shape4", {128, 200, 193, 57}},  {"Label6", {168, 216, 0, 0}},
-      {"Label7", {280, 96, 0, 0}},      {"Label8", {280, 120, 0, 0}},
-      {"Image1", {360, 32, 193, 193}},  {"Image2", {360, 8, 193, 193}},
-      {"Label9", {262, 162, 0, 0}},     {"Label10", {233, 168, 0, 0}},
-      {"Label11", {289, 168, 0, 0}},    {"Edit1", {168, 93, 97, 21}},
-      {"Edit2", {168, 119, 96, 21}},    {"RadioButton1", {82, 56, 49, 17}},
+      {"Shape1", {16, 16, 417, 265}},      {"Label1", {58, 162, 0, 0}},
+      {"Label2", {42, 95, 0, 0}},          {"Label3", {66, 122, 0, 0}},
+      {"Label4", {202, 162, 0, 0}},        {"Label5", {72, 24, 0, 0}},
+      {"Shape2", {392, 32, 25, 25}},       {"Shape3", {360, 32, 25, 25}},
+      {"Shape4", {128, 200, 193, 57}},     {"Label6", {168, 216, 0, 0}},
+      {"Label7", {280, 96, 0, 0}},         {"Label8", {280, 120, 0, 0}},
+      {"Image1", {360, 32, 193, 193}},     {"Image2", {360, 8, 193, 193}},
+      {"Label9", {262, 162, 0, 0}},        {"Label10", {233, 168, 0, 0}},
+      {"Label11", {289, 168, 0, 0}},       {"Edit1", {168, 93, 97, 21}},
+      {"Edit2", {168, 119, 96, 21}},       {"RadioButton1", {82, 56, 49, 17}},
       {"RadioButton2", {138, 56, 57, 17}}, {"CheckBox1", {218, 56, 57, 17}},
       {"CheckBox2", {282, 56, 57, 17}},
   };
   QStringList widgetsInStackingOrder;
-  for (QObject *child : form->children())
-    if (child->isWidgetType()) widgetsInStackingOrder << child->objectName();
+  for (QObject *child : form->children()) {
+    if (child->isWidgetType()) {
+      widgetsInStackingOrder << child->objectName();
+    }
+  }
   ASSERT_EQ(widgetsInStackingOrder.size(), static_cast<qsizetype>(std::size(expected)));
   for (std::size_t i = 0; i < std::size(expected); ++i) {
     SCOPED_TRACE(expected[i].name);
     EXPECT_EQ(widgetsInStackingOrder[static_cast<qsizetype>(i)], expected[i].name);
     auto *widget = form->findChild<QWidget *>(expected[i].name);
     ASSERT_NE(widget, nullptr);
-    if (expected[i].bounds.width() == 0)
+    if (expected[i].bounds.width() == 0) {
       EXPECT_EQ(widget->pos(), expected[i].bounds.topLeft());
-    else
+    } else {
       EXPECT_EQ(widget->geometry(), expected[i].bounds);
+    }
   }
   ASSERT_NE(form->findChild<TTimer *>("Timer1"), nullptr);
   EXPECT_EQ(form->Timer1->Interval(), 100);
@@ -84,8 +86,8 @@ TEST_F(WindowDefinition, LabelsCarryTheirFontsCaptionsAndFitTheirText) {
     EXPECT_EQ(label.Caption(), QString::fromUtf8(e.caption));
     EXPECT_EQ(label.font().pixelSize(), e.pixelSize);
     EXPECT_EQ(label.font().bold(), e.bold);
-    EXPECT_EQ(label.size(), QFontMetrics(label.font()).size(Qt::TextShowMnemonic,
-                                                             QString::fromUtf8(e.caption)));
+    EXPECT_EQ(label.size(),
+              QFontMetrics(label.font()).size(Qt::TextShowMnemonic, QString::fromUtf8(e.caption)));
   }
 }
 
@@ -108,9 +110,11 @@ TEST(LabelText, AmpersandsAreNotShown) {
   const struct {
     const char *caption;
     const char *shown;
-  } cases[] = {{"Ni-Cd & Ni-Mh", "Ni-Cd  Ni-Mh"}, {"a&&b", "a&b"}, {"&File", "File"}, {"plain", "plain"}};
-  for (const auto &c : cases)
+  } cases[] = {
+      {"Ni-Cd & Ni-Mh", "Ni-Cd  Ni-Mh"}, {"a&&b", "a&b"}, {"&File", "File"}, {"plain", "plain"}};
+  for (const auto &c : cases) {
     EXPECT_EQ(TLabel::DisplayText(QString::fromUtf8(c.caption)), QString::fromUtf8(c.shown));
+  }
 }
 
 TEST_F(WindowDefinition, StartUpStateOfTheControls) {
@@ -182,8 +186,9 @@ TEST_F(WindowDefinition, PaintsItsColours) {
       {"minimise control corner shows the panel", {361, 33}, infoBk},
       {"NI-CD button background", {129, 71}, QColor(255, 251, 240)},
   };
-  for (const auto &s : samples)
+  for (const auto &s : samples) {
     EXPECT_EQ(QColor(image.pixel(s.at)), s.colour) << s.where;
+  }
 }
 
 TEST_F(WindowDefinition, MouseGoesToTheTopmostEnabledControlByRectangle) {
@@ -192,14 +197,17 @@ TEST_F(WindowDefinition, MouseGoesToTheTopmostEnabledControlByRectangle) {
     const char *receiver;
   } cases[] = {
       {{100, 150}, "Shape1"},
-      {{90, 62}, "Shape1"},  // over the disabled NI-CD button
-      {{150, 62}, "Shape1"}, // over the disabled NI-MH button
+      // Over the disabled NI-CD and NI-MH buttons.
+      {{90, 62}, "Shape1"},
+      {{150, 62}, "Shape1"},
       {{225, 62}, "CheckBox1"},
       {{200, 100}, "Edit1"},
       {{130, 205}, "Shape4"},
       {{200, 225}, "Label6"},
-      {{392, 32}, "Shape2"}, // corner of the square, outside the rounded figure
-      {{360, 32}, "Shape3"}, // corner of the square, outside the circle
+      // Corners of the close square outside its rounded figure, and of the minimise
+      // square outside its circle.
+      {{392, 32}, "Shape2"},
+      {{360, 32}, "Shape3"},
       {{290, 100}, "Label7"},
   };
   for (const auto &c : cases) {
