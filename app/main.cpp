@@ -1,5 +1,5 @@
 #include "app/application.h"
-#include "mainwindow/fonts.h"
+#include "controls/fonts.h"
 #include "mainwindow/unit1.h"
 
 #include <QtGlobal>

@@ -1,7 +1,7 @@
 #include "mainwindow/unit1.h"
 
-#include "mainwindow/event_dispatch.h"
-#include "mainwindow/regional_settings.h"
+#include "app/guarded.h"
+#include "controls/regional_settings.h"
 
 #include <QEvent>
 #include <QFile>

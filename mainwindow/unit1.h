@@ -2,12 +2,12 @@
 // The calculator's one window: its components, built from the stored window
 // definition, and the event handlers bound to them by that definition.
 
-#include "mainwindow/form.h"
-#include "mainwindow/image.h"
-#include "mainwindow/label.h"
-#include "mainwindow/shape.h"
-#include "mainwindow/timer.h"
-#include "mainwindow/windowed_controls.h"
+#include "controls/form.h"
+#include "controls/image.h"
+#include "controls/label.h"
+#include "controls/shape.h"
+#include "controls/timer.h"
+#include "controls/windowed_controls.h"
 
 class TForm1 : public TForm {
 public:

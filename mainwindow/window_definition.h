@@ -3,7 +3,7 @@
 // component in creation order, and the event bindings. The one place that holds
 // positions, sizes, colours, fonts and start-up captions.
 
-#include "mainwindow/vcl_types.h"
+#include "controls/vcl_types.h"
 
 #include <QRect>
 

@@ -1,7 +1,7 @@
 // The help photographs' decoder: lazy, once, full size, the floating-point inverse DCT,
 // and a null picture instead of a crash for damaged data.
 
-#include "mainwindow/jpeg_picture.h"
+#include "controls/jpeg_picture.h"
 
 #include "resources/resource_paths.h"
 #include "tests/pictures/jpeg_markers.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/regional_settings.h"
+#include "controls/regional_settings.h"
 #include "test_support.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "mainwindow/colour_key.h"
+#include "controls/colour_key.h"
 
-#include "mainwindow/shape.h"
+#include "controls/shape.h"
 #include "test_support.h"
 
 #include <QPainter>

@@ -1,5 +1,5 @@
 #include "app/application.h"
-#include "mainwindow/fonts.h"
+#include "controls/fonts.h"
 
 #include <gtest/gtest.h>
 

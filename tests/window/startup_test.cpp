@@ -2,7 +2,7 @@
 // runs in a child process, since each ends that process.
 
 #include "app/application.h"
-#include "mainwindow/fonts.h"
+#include "controls/fonts.h"
 #include "mainwindow/unit1.h"
 
 #include <QAbstractButton>

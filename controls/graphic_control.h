@@ -2,7 +2,7 @@
 // Controls that draw themselves on the window (shapes, labels, pictures). They stack
 // in creation order and take the mouse by their whole rectangle, whatever they draw.
 
-#include "mainwindow/vcl_types.h"
+#include "controls/vcl_types.h"
 
 #include <QAccessible>
 #include <QWidget>

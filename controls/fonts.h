@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/vcl_types.h"
+#include "controls/vcl_types.h"
 
 #include <QFont>
 

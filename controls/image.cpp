@@ -1,4 +1,4 @@
-#include "mainwindow/image.h"
+#include "controls/image.h"
 
 #include <QPainter>
 

@@ -3,8 +3,8 @@
 // a press action.
 
 #include "app/end_process.h"
+#include "app/guarded.h"
 #include "mainwindow/captions.h"
-#include "mainwindow/event_dispatch.h"
 #include "mainwindow/unit1.h"
 
 #include <QTimer>

@@ -1,6 +1,6 @@
-#include "mainwindow/label.h"
+#include "controls/label.h"
 
-#include "mainwindow/fonts.h"
+#include "controls/fonts.h"
 
 #include <QEvent>
 #include <QGuiApplication>

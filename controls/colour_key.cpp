@@ -1,4 +1,4 @@
-#include "mainwindow/colour_key.h"
+#include "controls/colour_key.h"
 
 #include <cmath>
 #include <vector>

@@ -2,8 +2,8 @@
 // A picture drawn at its own size from the control's top-left corner, opaque. The
 // JPEG is decoded at its first paint, so a picture never shown costs nothing.
 
-#include "mainwindow/graphic_control.h"
-#include "mainwindow/jpeg_picture.h"
+#include "controls/graphic_control.h"
+#include "controls/jpeg_picture.h"
 
 class TImage : public TGraphicControl {
 public:

@@ -1,7 +1,7 @@
 // The Calculate command: the blue control and its caption both run it.
 
 #include "calc/charge_time.h"
-#include "mainwindow/regional_settings.h"
+#include "controls/regional_settings.h"
 #include "mainwindow/unit1.h"
 
 void TForm1::Shape4MouseDown(QObject *, TMouseButton, TShiftState, int, int) {

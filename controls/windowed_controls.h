@@ -2,7 +2,7 @@
 // The standard controls that are windows of their own and lie above every
 // self-drawn control: text fields, radio buttons and check boxes.
 
-#include "mainwindow/vcl_types.h"
+#include "controls/vcl_types.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

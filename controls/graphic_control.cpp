@@ -1,6 +1,6 @@
-#include "mainwindow/graphic_control.h"
+#include "controls/graphic_control.h"
 
-#include "mainwindow/accessibility.h"
+#include "controls/accessibility.h"
 
 #include <QMouseEvent>
 

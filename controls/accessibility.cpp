@@ -1,6 +1,6 @@
-#include "mainwindow/accessibility.h"
+#include "controls/accessibility.h"
 
-#include "mainwindow/graphic_control.h"
+#include "controls/graphic_control.h"
 
 #include <QAccessibleWidget>
 

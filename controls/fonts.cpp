@@ -1,4 +1,4 @@
-#include "mainwindow/fonts.h"
+#include "controls/fonts.h"
 
 void RegisterFontSubstitutes() {
   QFont::insertSubstitutions(

@@ -1,7 +1,7 @@
 #pragma once
 // A periodic timer whose ticks arrive through the event loop, between other events.
 
-#include "mainwindow/vcl_types.h"
+#include "controls/vcl_types.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "mainwindow/vcl_types.h"
+#include "controls/vcl_types.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
-#include "mainwindow/windowed_controls.h"
+#include "controls/windowed_controls.h"
 
-#include "mainwindow/fonts.h"
+#include "controls/fonts.h"
 
 #include <QApplication>
 #include <QProxyStyle>

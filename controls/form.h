@@ -2,7 +2,7 @@
 // A frameless top-level window as the handlers see it: a caption, a position that
 // reads back what was last asked for, a recorded window state, and a colour key.
 
-#include "mainwindow/vcl_types.h"
+#include "controls/vcl_types.h"
 #include "mainwindow/window_definition.h"
 
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
-#include "mainwindow/form.h"
+#include "controls/form.h"
 
-#include "mainwindow/colour_key.h"
-#include "mainwindow/fonts.h"
+#include "controls/colour_key.h"
+#include "controls/fonts.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>

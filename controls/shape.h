@@ -1,7 +1,7 @@
 #pragma once
 // A filled figure with a one-pixel outline: a rounded rectangle or a circle.
 
-#include "mainwindow/graphic_control.h"
+#include "controls/graphic_control.h"
 
 class TShape : public TGraphicControl {
 public:

@@ -2,7 +2,7 @@
 // A line of text on an opaque background that sizes itself to its caption. An
 // ampersand underlines the character after it; two in a row draw one.
 
-#include "mainwindow/graphic_control.h"
+#include "controls/graphic_control.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "mainwindow/timer.h"
+#include "controls/timer.h"
 
 #include "calc/errors.h"
 

@@ -1,4 +1,4 @@
-#include "mainwindow/jpeg_picture.h"
+#include "controls/jpeg_picture.h"
 
 #include <jpeglib.h>
 

@@ -1,4 +1,4 @@
-#include "mainwindow/shape.h"
+#include "controls/shape.h"
 
 #include <QPainter>
 
