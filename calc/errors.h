@@ -1,7 +1,7 @@
 #pragma once
 
-// The errors the arithmetic raises, and the few the rest of the program raises with the
-// same shape. Each kind keeps its message text exactly as the error box shows it, without
+// The errors the arithmetic raises, and the base the rest of the program derives its own
+// errors from. Each kind keeps its message text exactly as the error box shows it, without
 // the full stop the box adds.
 
 #include <exception>
@@ -31,8 +31,7 @@ public:
   static EConvertError InvalidFloat(std::string_view text);
 };
 
-// The floating-point faults and the lack of a timer each have one fixed message; the
-// default constructor gives it.
+// The floating-point faults each have one fixed message; the default constructor gives it.
 class EZeroDivide : public Exception {
 public:
   static constexpr std::string_view kMessage = "Floating point division by zero";
@@ -58,13 +57,6 @@ class EUnderflow : public Exception {
 public:
   static constexpr std::string_view kMessage = "Floating point underflow";
   EUnderflow() : Exception(std::string(kMessage)) {}
-  using Exception::Exception;
-};
-
-class EOutOfResources : public Exception {
-public:
-  static constexpr std::string_view kMessage = "Not enough timers available";
-  EOutOfResources() : Exception(std::string(kMessage)) {}
   using Exception::Exception;
 };
 

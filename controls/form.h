@@ -1,9 +1,16 @@
 #pragma once
 // A frameless top-level window as the handlers see it: a caption, a position that
 // reads back what was last asked for, a recorded window state, and a colour key.
+//
+// The window's code uses the operations below, never Qt's own: Caption/SetCaption, not
+// windowTitle (the desktop shows the application's title, the caption only names the
+// window); Left/Top and SetLeft/SetTop, not pos()/move() (one move request per changed
+// coordinate, and a position that reads back at once what was asked, whatever the window
+// manager has reported so far); SetWindowState, not showMinimized() (the recorded state
+// decides whether anything happens).
 
+#include "controls/form_definition.h"
 #include "controls/vcl_types.h"
-#include "mainwindow/window_definition.h"
 
 #include <QElapsedTimer>
 #include <QWidget>

@@ -17,7 +17,8 @@ public:
   TMouseEvent OnMouseDown;
   TNotifyEvent OnClick;
 
-  // Shown or hidden; setting the value it already has does nothing.
+  // Shown or hidden; setting the value it already has does nothing. Handlers use this;
+  // Qt's setVisible is left to building the window.
   void SetVisible(bool visible);
 
   // What assistive technology makes of the control: its role, its name when that is

@@ -1,6 +1,6 @@
 #include "controls/timer.h"
 
-#include "calc/errors.h"
+#include "controls/control_errors.h"
 
 #include <QTimerEvent>
 
@@ -13,7 +13,7 @@ TTimer::TTimer(QObject *owner, const QString &name, int intervalMs, const TimerS
   setObjectName(name);
   timerId_ = source(*this, intervalMs_);
   if (timerId_ == 0) {
-    throw calc::EOutOfResources();
+    throw EOutOfResources();
   }
 }
 

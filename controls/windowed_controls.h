@@ -31,6 +31,8 @@ public:
                const QString &caption, bool enabled);
 };
 
+// The window reads and sets the state through Checked/SetChecked, never Qt's setChecked:
+// only SetChecked raises OnClick, as a change made by code must.
 class TCheckBox : public QCheckBox {
 public:
   TCheckBox(QWidget *owner, const QString &name, const QRect &bounds, TColor background,

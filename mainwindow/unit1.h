@@ -1,6 +1,9 @@
 #pragma once
 // The calculator's one window: its components, built from the stored window
-// definition, and the event handlers bound to them by that definition.
+// definition, and the event handlers bound to them by that definition. The handlers live
+// in files named after what they do: unit1_calculate.cpp, unit1_language.cpp,
+// unit1_dragging.cpp, unit1_help_pictures.cpp; unit1_accessibility.cpp describes the
+// window to screen readers.
 
 #include "controls/form.h"
 #include "controls/image.h"
@@ -8,24 +11,38 @@
 #include "controls/shape.h"
 #include "controls/timer.h"
 #include "controls/windowed_controls.h"
+#include "mainwindow/window_definition.h"
 
 class TForm1 : public TForm {
 public:
   explicit TForm1(const TTimer::TimerSource &timers = &TTimer::StartSystemTimer);
   ~TForm1() override;
 
-  // Components, in declaration order.
-  TEdit *Edit1, *Edit2;
-  TRadioButton *RadioButton1, *RadioButton2;
-  TLabel *Label1, *Label2, *Label3, *Label4;
-  TCheckBox *CheckBox1, *CheckBox2;
-  TTimer *Timer1;
-  TShape *Shape1;
-  TLabel *Label5;
-  TShape *Shape2, *Shape3, *Shape4;
-  TLabel *Label6, *Label7, *Label8;
-  TImage *Image1, *Image2;
-  TLabel *Label9, *Label10, *Label11;
+  // Components, in declaration order. Names as in the window definition; places there.
+  TEdit *Edit1;               // capacity field, mAh
+  TEdit *Edit2;               // charging current field, mA
+  TRadioButton *RadioButton1; // "NI-CD", greyed, never checked
+  TRadioButton *RadioButton2; // "NI-MH", greyed, never checked
+  TLabel *Label1;             // "Charge time:" before the result
+  TLabel *Label2;             // caption of the capacity field; names Edit1
+  TLabel *Label3;             // caption of the current field; names Edit2
+  TLabel *Label4;             // result: whole hours ("H" until the first result)
+  TCheckBox *CheckBox1;       // ENG: English captions
+  TCheckBox *CheckBox2;       // RUS: Russian captions (checked at start)
+  TTimer *Timer1;             // 100 ms: refreshes the drag offset
+  TShape *Shape1;             // the rounded panel; dragging it moves the window
+  TLabel *Label5;             // the title line
+  TShape *Shape2;             // red square: ends the program with status 1
+  TShape *Shape3;             // green circle: minimises the window
+  TShape *Shape4;             // blue Calculate control
+  TLabel *Label6;             // "Calculate", the text on Shape4; clicking it calculates
+  TLabel *Label7;             // "What is this?" beside the capacity field: shows Image2
+  TLabel *Label8;             // "What is this?" beside the current field: shows Image1
+  TImage *Image1;             // photograph: where a charger states its current
+  TImage *Image2;             // photograph: where cells state their capacity
+  TLabel *Label9;             // result: minutes ("M" until the first result)
+  TLabel *Label10;            // unit after the hours
+  TLabel *Label11;            // unit after the minutes
 
   // Event handlers, bound by the window definition.
   void CheckBox2Click(QObject *Sender);

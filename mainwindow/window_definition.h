@@ -1,40 +1,11 @@
 #pragma once
-// The stored definition of the main window: its own properties, one row per
-// component in creation order, and the event bindings. The one place that holds
-// positions, sizes, colours, fonts and start-up captions.
+// The stored definition of the calculator's window: its own properties, one row per
+// component in creation order, the event bindings and the tab order. The one place that
+// holds positions, sizes, colours, fonts and start-up captions.
 
-#include "controls/vcl_types.h"
-
-#include <QRect>
+#include "controls/form_definition.h"
 
 #include <span>
-
-enum class ComponentKind : std::uint8_t { Shape, Label, Image, Edit, RadioButton, CheckBox, Timer };
-
-struct FormDefinition {
-  int left, top;
-  int clientWidth, clientHeight;
-  const char *caption;
-  TColor color;
-  TColor transparentColorValue;
-  TFontDef font;
-};
-
-struct ComponentRow {
-  const char *name;
-  ComponentKind kind;
-  // A label's stored size is that of its start-up caption; it sizes itself to its text.
-  QRect bounds{};
-  TColor color = clInfoBk;
-  TFontDef font = kWindowFont;
-  const char *caption = "";
-  TShapeType shape = TShapeType::stRoundRect;
-  bool visible = true;
-  bool enabled = true;
-  bool checked = false;
-  const char *picture = nullptr; // resource path of the JPEG file
-  int intervalMs = 0;
-};
 
 enum class EventKind : std::uint8_t { OnMouseMove, OnMouseDown, OnClick, OnTimer };
 

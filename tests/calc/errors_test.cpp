@@ -24,7 +24,6 @@ TEST(Errors, EachKindHasItsMessage) {
   ExpectFixedMessage<calc::EInvalidOp>("Invalid floating point operation");
   ExpectFixedMessage<calc::EOverflow>("Floating point overflow");
   ExpectFixedMessage<calc::EUnderflow>("Floating point underflow");
-  ExpectFixedMessage<calc::EOutOfResources>("Not enough timers available");
 }
 
 TEST(Errors, ConversionMessageQuotesTheTextWhole) {

@@ -1,4 +1,3 @@
-#include "controls/label.h"
 #include "test_support.h"
 
 #include <QApplication>
@@ -104,17 +103,6 @@ TEST_F(WindowDefinition, ALabelGrowsRightAndDownFromItsCorner) {
   // An empty caption measures as one blank.
   EXPECT_EQ(form->Label4->size(), QFontMetrics(form->Label4->font()).size(0, QStringLiteral(" ")));
   EXPECT_GT(form->Label4->width(), 0);
-}
-
-TEST(LabelText, AmpersandsAreNotShown) {
-  const struct {
-    const char *caption;
-    const char *shown;
-  } cases[] = {
-      {"Ni-Cd & Ni-Mh", "Ni-Cd  Ni-Mh"}, {"a&&b", "a&b"}, {"&File", "File"}, {"plain", "plain"}};
-  for (const auto &c : cases) {
-    EXPECT_EQ(TLabel::DisplayText(QString::fromUtf8(c.caption)), QString::fromUtf8(c.shown));
-  }
 }
 
 TEST_F(WindowDefinition, StartUpStateOfTheControls) {

@@ -1,0 +1,15 @@
+#pragma once
+// The errors the class library raises itself. They share the arithmetic's base, so the
+// shell reports them the same way.
+
+#include "calc/errors.h"
+
+#include <string>
+#include <string_view>
+
+class EOutOfResources : public calc::Exception {
+public:
+  static constexpr std::string_view kMessage = "Not enough timers available";
+  EOutOfResources() : Exception(std::string(kMessage)) {}
+  using Exception::Exception;
+};
