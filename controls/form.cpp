@@ -13,15 +13,15 @@
 #include <algorithm>
 
 namespace {
-// A notification that has not come back within this time never will.
-constexpr qint64 kPendingMoveLifetimeMs = 2000;
+// Requests whose reports never came (coalesced, or dropped while minimised) are forgotten
+// past this many, so the list cannot grow for ever.
+constexpr std::size_t kMaxPendingMoves = 64;
 } // namespace
 
 TForm::TForm(const FormDefinition &definition)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       caption_(QString::fromUtf8(definition.caption)), color_(definition.color),
       keyColor_(definition.transparentColorValue), left_(definition.left), top_(definition.top) {
-  clock_.start();
   setFont(MakeFont(definition.font));
   setFixedSize(definition.clientWidth, definition.clientHeight);
   move(left_, top_);
@@ -52,12 +52,10 @@ void TForm::SetTop(int top) {
 }
 
 void TForm::RequestMove() {
-  const qint64 now = clock_.elapsed();
-  while (!pendingMoves_.empty() &&
-         now - pendingMoves_.front().requestedAtMs > kPendingMoveLifetimeMs) {
+  if (pendingMoves_.size() == kMaxPendingMoves) {
     pendingMoves_.pop_front();
   }
-  pendingMoves_.push_back({QPoint(left_, top_), now});
+  pendingMoves_.push_back(QPoint(left_, top_));
   move(left_, top_);
 }
 
@@ -67,22 +65,15 @@ void TForm::moveEvent(QMoveEvent *event) {
     return; // our own move() echoing back synchronously
   }
   const QPoint reported = event->pos();
-  const auto answered =
-      std::find_if(pendingMoves_.begin(), pendingMoves_.end(),
-                   [&](const PendingMove &move) { return move.position == reported; });
+  // The window manager answers requests in order and may lag behind them: a report of a
+  // position asked for answers that request and every older one.
+  const auto answered = std::find(pendingMoves_.begin(), pendingMoves_.end(), reported);
   if (answered != pendingMoves_.end()) {
     pendingMoves_.erase(pendingMoves_.begin(), answered + 1);
     return;
   }
-  const qint64 now = clock_.elapsed();
-  const bool anyStillExpected =
-      std::any_of(pendingMoves_.begin(), pendingMoves_.end(), [&](const PendingMove &move) {
-        return now - move.requestedAtMs <= kPendingMoveLifetimeMs;
-      });
-  if (anyStillExpected) {
-    return;
-  }
-  // Moved by someone else (the window manager, the user through the desktop).
+  // Anything else is someone else's move (the window manager, the user through the
+  // desktop), however soon after a drag it comes.
   pendingMoves_.clear();
   left_ = reported.x();
   top_ = reported.y();

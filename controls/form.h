@@ -12,7 +12,6 @@
 #include "controls/form_definition.h"
 #include "controls/vcl_types.h"
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include <deque>
@@ -70,12 +69,7 @@ private:
   bool colourKeyPending_ = false;
   bool renderingColourKey_ = false;
 
-  // Positions asked of the window manager whose notifications have not come back yet.
-  // Its notifications can lag behind; one for an older request must not undo a newer.
-  struct PendingMove {
-    QPoint position;
-    qint64 requestedAtMs;
-  };
-  std::deque<PendingMove> pendingMoves_;
-  QElapsedTimer clock_;
+  // Positions asked of the window manager whose reports have not come back yet, oldest
+  // first.
+  std::deque<QPoint> pendingMoves_;
 };
