@@ -27,6 +27,8 @@ expected_files=(
   "share/icons/hicolor/48x48/apps/$app_id.png"
   "share/icons/hicolor/scalable/apps/$app_id.svg"
   "share/doc/charge/copyright"
+  "share/doc/charge/changelog.gz"
+  "share/man/man1/charge.1.gz"
 )
 
 # check_tree PREFIX: the expected files are there, the desktop entry and the AppStream
