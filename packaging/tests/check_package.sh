@@ -2,7 +2,8 @@
 # check_package.sh install|deb BUILD_DIR APP_ID
 #   install: installs the build into a temporary prefix and checks what landed there.
 #   deb:     builds the Debian package with CPack, checks its control fields and contents,
-#            and unpacks it into a throwaway root to check the same files again.
+#            runs lintian on it, and unpacks it into a throwaway root to check the same
+#            files again.
 # CMAKE and CPACK may name the cmake and cpack to use.
 set -euo pipefail
 
@@ -122,8 +123,20 @@ case $mode in
       grep -Eq " \./usr/$f\$" <<<"$contents" || fail "package lacks /usr/$f"
     done
 
+    # Debian's own checks: policy, control fields, the manual page (rendered by man and
+    # read by lexgrog), the changelog's name and form, the binary. An error or a warning
+    # fails; informational and pedantic tags are shown for whoever reads the log.
+    lintian --display-info --pedantic --fail-on error,warning "$deb" || fail "lintian reports errors or warnings"
+
     dpkg-deb -x "$deb" "$work/root"
     check_tree "$work/root/usr"
+    # lintian checks the changelog's form, not that its latest entry is this version.
+    changelog="$work/root/usr/share/doc/charge/changelog.gz"
+    if [ -f "$changelog" ]; then
+      logged=$(gzip -dc "$changelog" >"$work/changelog" &&
+        dpkg-parsechangelog -l "$work/changelog" -S Version) || logged="unreadable"
+      [ "$logged" = "$(field Version)" ] || fail "changelog's latest entry is $logged, the package $(field Version)"
+    fi
     if [ -f "$work/root/usr/bin/charge" ]; then
       sections=$(readelf -S "$work/root/usr/bin/charge")
       ! grep -q '\.debug_info' <<<"$sections" || fail "packaged bin/charge keeps debug information"
