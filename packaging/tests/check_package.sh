@@ -126,7 +126,15 @@ case $mode in
     # Debian's own checks: policy, control fields, the manual page (rendered by man and
     # read by lexgrog), the changelog's name and form, the binary. An error or a warning
     # fails; informational and pedantic tags are shown for whoever reads the log.
-    lintian --display-info --pedantic --fail-on error,warning "$deb" || fail "lintian reports errors or warnings"
+    lintian_tags=$(lintian --display-info --pedantic --fail-on error,warning "$deb") \
+      || fail "lintian reports errors or warnings"
+    [ -z "$lintian_tags" ] || echo "$lintian_tags"
+    # Informational tags never fail lintian, but the program is built hardened and
+    # stripped the way Debian builds its own, and must stay so.
+    for tag in hardening-no-relro hardening-no-bindnow hardening-no-pie \
+               hardening-no-fortify-functions binary-has-unneeded-section; do
+      ! grep -q ": $tag\b" <<<"$lintian_tags" || fail "lintian: $tag"
+    done
 
     dpkg-deb -x "$deb" "$work/root"
     check_tree "$work/root/usr"
