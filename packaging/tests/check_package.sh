@@ -117,6 +117,8 @@ case $mode in
     for pkg in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libc6 libstdc++6; do
       grep -Eq "(^|, )${pkg//+/\\+} \(>= [^)]+\)" <<<"$depends" || fail "Depends lacks $pkg: $depends"
     done
+    # The one dependency no library reveals: the face the captions are measured in.
+    grep -Eq "(^|, )fonts-liberation(,|$)" <<<"$depends" || fail "Depends lacks fonts-liberation: $depends"
 
     contents=$(dpkg-deb -c "$deb")
     for f in "${expected_files[@]}"; do
