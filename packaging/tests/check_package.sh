@@ -2,7 +2,8 @@
 # check_package.sh install|deb BUILD_DIR APP_ID
 #   install: installs the build into a temporary prefix and checks what landed there.
 #   deb:     builds the Debian package with CPack, checks its control fields and contents,
-#            and unpacks it into a throwaway root to check the same files again.
+#            runs lintian on it, and unpacks it into a throwaway root to check the same
+#            files again.
 # CMAKE and CPACK may name the cmake and cpack to use.
 set -euo pipefail
 
@@ -27,6 +28,8 @@ expected_files=(
   "share/icons/hicolor/48x48/apps/$app_id.png"
   "share/icons/hicolor/scalable/apps/$app_id.svg"
   "share/doc/charge/copyright"
+  "share/doc/charge/changelog.gz"
+  "share/man/man1/charge.1.gz"
 )
 
 # check_tree PREFIX: the expected files are there, the desktop entry and the AppStream
@@ -114,14 +117,36 @@ case $mode in
     for pkg in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libc6 libstdc++6; do
       grep -Eq "(^|, )${pkg//+/\\+} \(>= [^)]+\)" <<<"$depends" || fail "Depends lacks $pkg: $depends"
     done
+    # The one dependency no library reveals: the face the captions are measured in.
+    grep -Eq "(^|, )fonts-liberation(,|$)" <<<"$depends" || fail "Depends lacks fonts-liberation: $depends"
 
     contents=$(dpkg-deb -c "$deb")
     for f in "${expected_files[@]}"; do
       grep -Eq " \./usr/$f\$" <<<"$contents" || fail "package lacks /usr/$f"
     done
 
+    # Debian's own checks: policy, control fields, the manual page (rendered by man and
+    # read by lexgrog), the changelog's name and form, the binary. An error or a warning
+    # fails; informational and pedantic tags are shown for whoever reads the log.
+    lintian_tags=$(lintian --display-info --pedantic --fail-on error,warning "$deb") \
+      || fail "lintian reports errors or warnings"
+    [ -z "$lintian_tags" ] || echo "$lintian_tags"
+    # Informational tags never fail lintian, but the program is built hardened and
+    # stripped the way Debian builds its own, and must stay so.
+    for tag in hardening-no-relro hardening-no-bindnow hardening-no-pie \
+               hardening-no-fortify-functions binary-has-unneeded-section; do
+      ! grep -q ": $tag\b" <<<"$lintian_tags" || fail "lintian: $tag"
+    done
+
     dpkg-deb -x "$deb" "$work/root"
     check_tree "$work/root/usr"
+    # lintian checks the changelog's form, not that its latest entry is this version.
+    changelog="$work/root/usr/share/doc/charge/changelog.gz"
+    if [ -f "$changelog" ]; then
+      logged=$(gzip -dc "$changelog" >"$work/changelog" &&
+        dpkg-parsechangelog -l "$work/changelog" -S Version) || logged="unreadable"
+      [ "$logged" = "$(field Version)" ] || fail "changelog's latest entry is $logged, the package $(field Version)"
+    fi
     if [ -f "$work/root/usr/bin/charge" ]; then
       sections=$(readelf -S "$work/root/usr/bin/charge")
       ! grep -q '\.debug_info' <<<"$sections" || fail "packaged bin/charge keeps debug information"
