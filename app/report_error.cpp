@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "calc/float_environment.h"
+#include "controls/form.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -17,6 +18,8 @@ QString ErrorBoxText(const QString &message) {
 
 void ReportError(const calc::Exception &error) {
   calc::ResetFloatingPointState();
+  // The press that led here ends: the pressed control does not get the mouse back.
+  CancelMouseCapture();
   if (QWidget *captor = QWidget::mouseGrabber()) {
     captor->releaseMouse();
   }

@@ -2,7 +2,9 @@
 
 #include "controls/colour_key.h"
 #include "controls/fonts.h"
+#include "controls/mouse_router.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QMoveEvent>
@@ -21,11 +23,11 @@ constexpr std::size_t kMaxPendingMoves = 64;
 TForm::TForm(const FormDefinition &definition)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       caption_(QString::fromUtf8(definition.caption)), color_(definition.color),
-      keyColor_(definition.transparentColorValue), left_(definition.left), top_(definition.top) {
+      keyColor_(definition.transparentColorValue), left_(definition.left), top_(definition.top),
+      router_(new MouseRouter(*this)) {
   setFont(MakeFont(definition.font));
   setFixedSize(definition.clientWidth, definition.clientHeight);
   move(left_, top_);
-  setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAccessibleName(caption_);
 }
@@ -111,14 +113,12 @@ void TForm::paintEvent(QPaintEvent *event) {
   painter.fillRect(event->rect(), color_.Resolve());
 }
 
-void TForm::mouseMoveEvent(QMouseEvent *event) {
-  if (OnMouseMove) {
-    const QPoint at = event->position().toPoint();
-    OnMouseMove(this, TShiftState::FromMouseEvent(*event), at.x(), at.y());
-  }
-}
-
 void TForm::showEvent(QShowEvent *event) {
+  // Every mouse event of the window passes the router before Qt could route it.
+  if (windowHandle() != routedWindow_) {
+    routedWindow_ = windowHandle();
+    routedWindow_->installEventFilter(router_);
+  }
   // Before the window is mapped, so the key colour never flashes on screen.
   ApplyColourKey();
   QWidget::showEvent(event);
@@ -127,18 +127,30 @@ void TForm::showEvent(QShowEvent *event) {
 void TForm::WatchForColourKeyChanges(QWidget &control) { control.installEventFilter(this); }
 
 void TForm::LetCompositorDragBy(QWidget &control) {
-  if (QGuiApplication::platformName() != QLatin1String("wayland")) {
-    return;
+  if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+    compositorDragHandle_ = &control;
   }
-  compositorDragHandle_ = &control;
-  control.installEventFilter(this);
+}
+
+void TForm::LeftPressRouted(QWidget &target) {
+  if (&target == compositorDragHandle_ && windowHandle()) {
+    windowHandle()->startSystemMove();
+  }
+}
+
+QWidget *TForm::CaptureHolder() const { return router_->CaptureHolder(); }
+QWidget *TForm::ControlAt(QPoint point) const { return router_->ControlAt(point); }
+void TForm::CancelCapture() { router_->CancelCapture(); }
+
+void CancelMouseCapture() {
+  for (QWidget *window : QApplication::topLevelWidgets()) {
+    if (auto *form = dynamic_cast<TForm *>(window)) {
+      form->CancelCapture();
+    }
+  }
 }
 
 bool TForm::eventFilter(QObject *watched, QEvent *event) {
-  if (watched == compositorDragHandle_ && event->type() == QEvent::MouseButtonPress &&
-      static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && windowHandle()) {
-    windowHandle()->startSystemMove();
-  }
   switch (event->type()) {
   case QEvent::Show:
   case QEvent::Hide:

@@ -12,9 +12,16 @@
 #include "controls/form_definition.h"
 #include "controls/vcl_types.h"
 
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include <deque>
+
+// Ends the mouse capture in every form: what an error box does to the press that raised it.
+void CancelMouseCapture();
+
+class MouseRouter;
 
 class TForm : public QWidget {
 public:
@@ -44,12 +51,20 @@ public:
   // XWayland), a left press on this control hands the drag to the compositor.
   void LetCompositorDragBy(QWidget &control);
 
+  // The form routes its own mouse events (mouse_router.h). The control now holding the
+  // mouse capture, or nullptr.
+  QWidget *CaptureHolder() const;
+  // Where an event at this point of the form goes when no control holds the capture.
+  QWidget *ControlAt(QPoint point) const;
+  void CancelCapture();
+  // Told by the router of every left press, after the capture is taken.
+  void LeftPressRouted(QWidget &target);
+
 protected:
   // Graphic controls report changes that can move the key colour's pixels.
   void WatchForColourKeyChanges(QWidget &control);
 
   void paintEvent(QPaintEvent *event) override;
-  void mouseMoveEvent(QMouseEvent *event) override;
   void moveEvent(QMoveEvent *event) override;
   void changeEvent(QEvent *event) override;
   void showEvent(QShowEvent *event) override;
@@ -58,6 +73,7 @@ protected:
 private:
   void RequestMove();
   QWidget *compositorDragHandle_ = nullptr;
+
   void ScheduleColourKeyUpdate();
 
   QString caption_;
@@ -72,4 +88,7 @@ private:
   // Positions asked of the window manager whose reports have not come back yet, oldest
   // first.
   std::deque<QPoint> pendingMoves_;
+
+  MouseRouter *router_;
+  QPointer<QWindow> routedWindow_;
 };

@@ -2,21 +2,6 @@
 
 #include "controls/accessibility.h"
 
-#include <QMouseEvent>
-
-#include <optional>
-
-namespace {
-std::optional<TMouseButton> ToMouseButton(Qt::MouseButton button) {
-  switch (button) {
-  case Qt::LeftButton: return TMouseButton::mbLeft;
-  case Qt::RightButton: return TMouseButton::mbRight;
-  case Qt::MiddleButton: return TMouseButton::mbMiddle;
-  default: return std::nullopt;
-  }
-}
-} // namespace
-
 TGraphicControl::TGraphicControl(QWidget *owner, const QString &name, const QRect &bounds)
     : QWidget(owner) {
   // Before anything names the control: Qt makes and keeps a control's accessible
@@ -24,7 +9,6 @@ TGraphicControl::TGraphicControl(QWidget *owner, const QString &name, const QRec
   InstallAccessibleControls();
   setObjectName(name);
   setGeometry(bounds);
-  setMouseTracking(true); // moves without a button held still count
   setFocusPolicy(Qt::NoFocus);
 }
 
@@ -35,44 +19,28 @@ void TGraphicControl::SetVisible(bool visible) {
   setVisible(visible);
 }
 
-void TGraphicControl::mouseMoveEvent(QMouseEvent *event) {
+void TGraphicControl::MouseMove(TShiftState shift, QPoint at) {
   if (OnMouseMove) {
-    const QPoint at = event->position().toPoint();
-    OnMouseMove(this, TShiftState::FromMouseEvent(*event), at.x(), at.y());
+    OnMouseMove(this, shift, at.x(), at.y());
   }
 }
 
-void TGraphicControl::RaiseMouseDown(QMouseEvent *event, bool secondOfDoubleClick) {
-  const auto button = ToMouseButton(event->button());
-  if (!button) {
-    return;
-  }
-  if (*button == TMouseButton::mbLeft) {
-    leftPressedHere_ = !secondOfDoubleClick;
+void TGraphicControl::MouseDown(TMouseButton button, TShiftState shift, QPoint at) {
+  if (button == TMouseButton::mbLeft) {
+    leftPressedHere_ = !shift.Contains(TShiftFlag::ssDouble);
   }
   if (OnMouseDown) {
-    TShiftState shift = TShiftState::FromMouseEvent(*event);
-    if (secondOfDoubleClick) {
-      shift << TShiftFlag::ssDouble;
-    }
-    const QPoint at = event->position().toPoint();
-    OnMouseDown(this, *button, shift, at.x(), at.y());
+    OnMouseDown(this, button, shift, at.x(), at.y());
   }
 }
 
-void TGraphicControl::mousePressEvent(QMouseEvent *event) { RaiseMouseDown(event, false); }
-
-// Qt delivers the second press of a double-click as this event alone. It is a press
-// like any other, but its release clicks nothing: a double-click clicks once.
-void TGraphicControl::mouseDoubleClickEvent(QMouseEvent *event) { RaiseMouseDown(event, true); }
-
-void TGraphicControl::mouseReleaseEvent(QMouseEvent *event) {
-  if (event->button() != Qt::LeftButton) {
+void TGraphicControl::MouseUp(TMouseButton button, TShiftState, QPoint at) {
+  if (button != TMouseButton::mbLeft) {
     return;
   }
   const bool wasPressedHere = leftPressedHere_;
   leftPressedHere_ = false;
-  if (wasPressedHere && rect().contains(event->position().toPoint()) && OnClick) {
+  if (wasPressedHere && rect().contains(at) && OnClick) {
     OnClick(this);
   }
 }

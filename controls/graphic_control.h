@@ -27,13 +27,13 @@ public:
   std::function<QString()> AccessibleName;
   std::function<void()> AccessiblePress;
 
-protected:
-  void mouseMoveEvent(QMouseEvent *event) override;
-  void mousePressEvent(QMouseEvent *event) override;
-  void mouseDoubleClickEvent(QMouseEvent *event) override;
-  void mouseReleaseEvent(QMouseEvent *event) override;
+  // Mouse input as the form routes it (mouse_router.h), at the control's own coordinates.
+  // The second press of a double-click carries ssDouble: it raises OnMouseDown like any
+  // press but arms no click, so a double-click clicks once.
+  void MouseDown(TMouseButton button, TShiftState shift, QPoint at);
+  void MouseMove(TShiftState shift, QPoint at);
+  void MouseUp(TMouseButton button, TShiftState shift, QPoint at);
 
 private:
-  void RaiseMouseDown(QMouseEvent *event, bool secondOfDoubleClick);
   bool leftPressedHere_ = false;
 };

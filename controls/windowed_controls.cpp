@@ -36,11 +36,13 @@ QStyle *CompactIndicators() {
   return style;
 }
 
-// Name, place and the window font: what every windowed control is given.
+// Name, place and the window font: what every windowed control is given. What the
+// control does not take of the mouse stays with it: the form routes every event itself.
 void Place(QWidget &control, const QString &name, const QRect &bounds) {
   control.setObjectName(name);
   control.setGeometry(bounds);
   control.setFont(MakeFont(kWindowFont));
+  control.setAttribute(Qt::WA_NoMousePropagation);
 }
 
 // A radio button or check box on the panel, in its own background colour.
@@ -111,6 +113,8 @@ TCheckBox::TCheckBox(QWidget *owner, const QString &name, const QRect &bounds, T
     }
   });
 }
+
+bool TCheckBox::hitButton(const QPoint &pos) const { return rect().contains(pos); }
 
 void TCheckBox::SetChecked(bool checked) {
   if (checked == isChecked()) {

@@ -44,4 +44,8 @@ public:
   bool Checked() const { return isChecked(); }
   // A different state is stored and shown first, then OnClick runs before this returns.
   void SetChecked(bool checked);
+
+protected:
+  // The whole rectangle is the box: a click in the blank beside the caption toggles it.
+  bool hitButton(const QPoint &pos) const override;
 };
