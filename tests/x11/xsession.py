@@ -463,6 +463,14 @@ class Client:
         self.session.send_wm_message(self.id, "_NET_ACTIVE_WINDOW",
                                      [_SOURCE_PAGER, X.CurrentTime, 0])
 
+    def move_by_window_manager(self, x, y):
+        """Asks the window manager to move the window's top-left corner to (x, y), as a
+        pager or a tiling shortcut does (EWMH _NET_MOVERESIZE_WINDOW, static gravity: the
+        coordinates are the window's own)."""
+        static_gravity, x_and_y_given = 10, (1 << 8) | (1 << 9)
+        flags = static_gravity | x_and_y_given | (_SOURCE_PAGER << 12)
+        self.session.send_wm_message(self.id, "_NET_MOVERESIZE_WINDOW", [flags, x, y, 0, 0])
+
     def iconify(self):
         """Minimises the window through the window manager (ICCCM WM_CHANGE_STATE)."""
         self.session.send_wm_message(self.id, "WM_CHANGE_STATE", [3])
