@@ -9,11 +9,12 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-de
 # What the tests add: a real X server, a window manager, input and screenshot tools,
 # a session bus, the accessibility bus and its Python client (tests read the window as a
 # screen reader does), clang's fuzzer runtime, the package validators (lintian reads the
-# manual page through man-db and groff) and the formatter.
+# manual page through man-db and groff), the formatter, and a Wayland compositor with
+# Xwayland and Qt's Wayland plugin.
 TEST_PACKAGES=(xvfb openbox xdotool xclip x11-utils imagemagick python3 python3-xlib
                dbus dbus-x11 clang libclang-rt-14-dev
                python3-pyatspi at-spi2-core desktop-file-utils appstream dpkg-dev
-               lintian man-db groff-base clang-format-16)
+               lintian man-db groff-base clang-format-16 weston xwayland qt6-wayland)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
