@@ -438,7 +438,11 @@ class Client:
         return self.wm_state == "iconic"
 
     def is_viewable(self):
-        return self._window.get_attributes().map_state == X.IsViewable
+        """False also for a window destroyed meanwhile: it can go between any two calls."""
+        try:
+            return self._window.get_attributes().map_state == X.IsViewable
+        except xerror.XError:
+            return False
 
     def is_focused(self):
         return self.session.focused_client() == self
