@@ -23,6 +23,7 @@ struct Gesture {
   const char *holderAfterPress; // nullptr: no capture
   QPoint windowMovedBy;
   Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+  std::vector<QPoint> before = {}; // moves without a button before the pointer rests
 };
 
 std::string Letters(TShiftState shift) {
@@ -107,6 +108,15 @@ const Gesture kGestures[] = {
      {"Label7.Down L", "Label7.Move L", "Label7.Move L"},
      "Label7",
      {0, 0}},
+    {"a left press on a shown picture keeps it: the close square below is not pressed",
+     {400, 40},
+     Qt::LeftButton,
+     {{100, 150}},
+     {"Image1.Down L", "Image1.Move L"},
+     "Image1",
+     {0, 0},
+     Qt::NoModifier,
+     {{290, 125}}},
     {"a left press in a text field never reaches the panel",
      {200, 100},
      Qt::LeftButton,
@@ -206,6 +216,9 @@ TEST_F(MouseRouting, EachGestureReachesWhatTheRulesSay) {
     SCOPED_TRACE(g.name);
     SetUp(); // a fresh window: at its place, pictures hidden, RUS checked
     start = form->pos();
+    for (const QPoint &at : g.before) {
+      QTest::mouseMove(window, Local(at));
+    }
     // The pointer comes to rest on the press point past a tick, so a drag keeps its offset.
     QTest::mouseMove(window, Local(g.press + QPoint(1, 1)));
     QTest::mouseMove(window, Local(g.press));
