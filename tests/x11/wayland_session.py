@@ -29,7 +29,7 @@ import tempfile
 from Xlib import X
 
 from xsession import (DEFAULT_TIMEOUT, SCREEN_SIZE, _SCRUBBED_VARIABLES, LaunchedProgram,
-                      Screenshot, XSession, _spawn, _stop, poll)
+                      Screenshot, SigtermAsExit, XSession, _spawn, _stop, poll)
 
 BACKENDS = {"x11": "x11-backend.so", "headless": "headless-backend.so"}
 SOCKET = "wayland-test"
@@ -61,7 +61,7 @@ class WestonSession:
         self._weston = None
         self._programs = []
         self._own_work_dir = False
-        self._previous_sigterm = None
+        self._sigterm = SigtermAsExit()
 
     # --- start and stop -------------------------------------------------------------
 
@@ -83,7 +83,7 @@ class WestonSession:
                 self.runtime_dir = self.outer.env["XDG_RUNTIME_DIR"]
                 server_env = dict(self.outer.env)
             else:
-                self._catch_sigterm()
+                self._sigterm.catch()
                 self.work_dir = tempfile.mkdtemp(prefix="weston-")
                 self._own_work_dir = True
                 self.runtime_dir = os.path.join(self.work_dir, "runtime")
@@ -128,18 +128,7 @@ class WestonSession:
         elif self._own_work_dir and self.work_dir is not None:
             shutil.rmtree(self.work_dir, ignore_errors=True)
         self.work_dir = None
-        if self._previous_sigterm is not None:
-            signal.signal(signal.SIGTERM, self._previous_sigterm)
-            self._previous_sigterm = None
-
-    def _catch_sigterm(self):
-        # As XSession does: a polite kill becomes SystemExit, so `with` still cleans up.
-        def exit_on_sigterm(signum, frame):
-            raise SystemExit(128 + signum)
-        try:
-            self._previous_sigterm = signal.signal(signal.SIGTERM, exit_on_sigterm)
-        except ValueError:  # not the main thread: leave signals alone
-            pass
+        self._sigterm.release()
 
     def _path(self, name):
         return os.path.join(self.work_dir, name)

@@ -274,6 +274,29 @@ def _stop(proc, grace=5.0):
             pass
 
 
+class SigtermAsExit:
+    """While caught, a polite kill from a test runner becomes SystemExit, so `with` blocks
+    and close() still clean up. Sessions catch it from start to close."""
+
+    def __init__(self):
+        self._caught = False
+        self._previous = None
+
+    def catch(self):
+        def exit_on_sigterm(signum, frame):
+            raise SystemExit(128 + signum)
+        try:
+            self._previous = signal.signal(signal.SIGTERM, exit_on_sigterm)
+            self._caught = True
+        except ValueError:  # not the main thread: leave signals alone
+            pass
+
+    def release(self):
+        if self._caught:
+            signal.signal(signal.SIGTERM, self._previous or signal.SIG_DFL)
+            self._caught = False
+
+
 class Screenshot:
     """An RGB copy of a rectangle of the screen; coordinates are root (screen) ones."""
 
@@ -584,8 +607,7 @@ class XSession:
         self._programs = []
         self._atoms = {}
         self._reader = None  # the accessibility reader, started when first needed
-        self._sigterm_caught = False
-        self._previous_sigterm = None
+        self._sigterm = SigtermAsExit()
 
     # --- start and stop -------------------------------------------------------------
 
@@ -604,7 +626,7 @@ class XSession:
         """
         self.work_dir = tempfile.mkdtemp(prefix="xsession-")
         try:
-            self._catch_sigterm()
+            self._sigterm.catch()
             self._start_xvfb()
             self._paint_root()
             self._start_bus()
@@ -633,25 +655,13 @@ class XSession:
         if self.work_dir is not None:
             shutil.rmtree(self.work_dir, ignore_errors=True)
             self.work_dir = None
-        if self._sigterm_caught:
-            signal.signal(signal.SIGTERM, self._previous_sigterm or signal.SIG_DFL)
-            self._sigterm_caught = False
+        self._sigterm.release()
 
     def pids(self):
         """{name: pid} of every process this session started that has not been stopped."""
         named = dict((name, proc.pid) for name, proc in self._servers)
         named.update((f"{p.name}#{i}", p.pid) for i, p in enumerate(self._programs))
         return named
-
-    def _catch_sigterm(self):
-        # A polite kill from a test runner becomes SystemExit, so `with` still cleans up.
-        def exit_on_sigterm(signum, frame):
-            raise SystemExit(128 + signum)
-        try:
-            self._previous_sigterm = signal.signal(signal.SIGTERM, exit_on_sigterm)
-            self._sigterm_caught = True
-        except ValueError:  # not the main thread: leave signals alone
-            pass
 
     def _log(self, name):
         return os.path.join(self.work_dir, name + ".log")
