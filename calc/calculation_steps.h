@@ -2,8 +2,8 @@
 
 // The steps behind the functions of charge_time.h, without the flag bookkeeping around
 // each call: a step expects no reported fault flag raised when it starts and may leave
-// silent ones (inexact, underflow, denormal) behind. The public functions clear the flags
-// around a single step; ComputeChargeTime clears them once around the whole sequence.
+// silent ones (inexact, underflow, denormal) behind. The public functions clear reported
+// faults around a single step; ComputeChargeTime clears them once around the whole sequence.
 
 #include "calc/charge_time.h"
 
