@@ -55,6 +55,27 @@ struct ExtendedFields {
     return {significand, signAndExponent & 0x7FFF, (signAndExponent & 0x8000) != 0};
   }
 
+  // The fields of a double's value in the x87 format, taken from the double's bits: every
+  // double converts exactly, subnormal ones to normal extended values.
+  static ExtendedFields Of(double value) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const bool negative = (bits >> 63) != 0;
+    const auto exponent = static_cast<int>((bits >> 52) & 0x7FF);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
+    if (exponent == 0x7FF) {
+      return {kIntegerBit | (fraction << 11), 0x7FFF, negative};
+    }
+    if (exponent != 0) {
+      return {kIntegerBit | (fraction << 11), exponent - 1023 + 16383, negative};
+    }
+    if (fraction == 0) {
+      return {0, 0, negative};
+    }
+    const int shift = std::countl_zero(fraction);
+    return {fraction << shift, (63 - shift) - 1074 + 16383, negative};
+  }
+
   bool IsInfinityOrNaN() const { return biasedExponent == 0x7FFF; }
   bool IsNaN() const { return IsInfinityOrNaN() && (significand << 1) != 0; }
   bool IsZero() const { return biasedExponent == 0 && significand == 0; }
@@ -159,9 +180,9 @@ private:
   std::size_t length_ = 0;
 };
 
-} // namespace
-
-std::string FormatNumberText(long double value, char decimalSeparator) {
+// Number is long double or double; the digits are those of the value in extended either
+// way.
+template <class Number> std::string FormatText(Number value, char decimalSeparator) {
   const ExtendedFields fields = ExtendedFields::Of(value);
   if (fields.IsInfinityOrNaN()) {
     if (fields.IsNaN()) {
@@ -173,7 +194,8 @@ std::string FormatNumberText(long double value, char decimalSeparator) {
     return "0"; // negative zero too
   }
 
-  const Decimal decimal = ToDecimal(std::fabs(value), fields.BinaryExponent());
+  const Decimal decimal =
+      ToDecimal(std::fabs(static_cast<long double>(value)), fields.BinaryExponent());
   const int e = decimal.exponent;
   TextBuilder text;
   if (fields.negative) {
@@ -206,6 +228,16 @@ std::string FormatNumberText(long double value, char decimalSeparator) {
     text.AddInteger(std::abs(e - 1));
   }
   return text.Text();
+}
+
+} // namespace
+
+std::string FormatNumberText(long double value, char decimalSeparator) {
+  return FormatText(value, decimalSeparator);
+}
+
+std::string FormatNumberText(double value, char decimalSeparator) {
+  return FormatText(value, decimalSeparator);
 }
 
 } // namespace calc::steps
