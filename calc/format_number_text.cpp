@@ -23,19 +23,29 @@ struct Decimal {
   int exponent;
 };
 
-// Rounds 0 <= x < 2^63 to an integer, to nearest with ties to even. The sum x + 2^63 has a
-// unit in the last place of exactly 1, so the addition does the rounding, and the low 63
-// bits of the sum's significand (the first 8 bytes of the x87 format) are the integer.
-std::uint64_t RoundToInteger(long double x) {
+// Rounds 0 <= x < 2^63 to an integer, to nearest with ties to even (the rounding a call
+// expects). Scaled values stay below 2^63 (see ToDecimal), so fistp never finds one out of
+// its range, which would be an invalid operation.
+[[gnu::always_inline]] inline std::uint64_t RoundToInteger(long double x) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  // Reading the integer out of x + 2^63's significand, as below, took an 80-bit store and a
+  // load from it: slower by about a tenth of a whole calculation.
+  std::int64_t integer = 0;
+  asm("fistpll %0" : "=m"(integer) : "t"(x) : "st");
+  return static_cast<std::uint64_t>(integer);
+#else
+  // The sum x + 2^63 has a unit in the last place of exactly 1, so the addition does the
+  // rounding, and the low 63 bits of the sum's significand are the integer.
   const long double biased = x + 0x1p63L;
   std::uint64_t significand = 0;
   std::memcpy(&significand, &biased, sizeof significand);
   return significand & ~(std::uint64_t{1} << 63);
+#endif
 }
 
 // magnitude x 10^(18 - exponent), by the same three steps as the text conversion, rounded
 // to an integer.
-std::uint64_t EighteenDigits(long double magnitude, int exponent) {
+[[gnu::always_inline]] inline std::uint64_t EighteenDigits(long double magnitude, int exponent) {
   return RoundToInteger(ScaleByPowerOfTen(magnitude, 18 - exponent));
 }
 
@@ -112,8 +122,11 @@ int StripTrailingZeros(std::uint64_t &number) {
   return zeros;
 }
 
-Decimal ToDecimal(long double magnitude, int e2) {
-  // magnitude lies in [2^e2, 2^(e2 + 1)); 19728 / 65536 is log10(2) a little short.
+// Inlined into each caller, as are EighteenDigits and RoundToInteger, so that the magnitude
+// stays in an x87 register: passed as an argument it would go through memory.
+[[gnu::always_inline]] inline Decimal ToDecimal(long double magnitude, int e2) {
+  // magnitude lies in [2^e2, 2^(e2 + 1)); 19728 / 65536 is log10(2) a little short. The
+  // estimate is at most one too low, so the scaled value stays below 2.4 x 10^18 < 2^63.
   int exponent = ((e2 * 19728) >> 16) + 1; // >> rounds toward minus infinity
 
   std::uint64_t scaled = EighteenDigits(magnitude, exponent);
