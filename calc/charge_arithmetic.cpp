@@ -1,28 +1,10 @@
 #include "calc/arithmetic_constants.h"
 #include "calc/calculation_steps.h"
-#include "calc/fault_check.h"
 
 #include <cmath>
 #include <cstdint>
 
 namespace calc::steps {
-
-using detail::Settled;
-using detail::ThrowOnReportedFault;
-
-float NarrowToSingle(long double value) {
-  const float narrowed = Settled(static_cast<float>(value));
-  ThrowOnReportedFault();
-  return narrowed;
-}
-
-long double ChargeHours(float capacity, float current) {
-  const long double quotient = Settled(static_cast<long double>(capacity) / current);
-  ThrowOnReportedFault();
-  // The operands were singles, so a finite quotient lies within about 1e-84 ... 1e84:
-  // this product cannot overflow, nor can the caller's store into a double.
-  return quotient * kChargeFactor;
-}
 
 HoursMinutes SplitHoursMinutes(double hours) {
   double whole = hours;

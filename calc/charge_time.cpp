@@ -4,8 +4,8 @@
 #include "calc/fault_check.h"
 
 // Each function runs its steps inside a FaultScope: faults raised before the call do not
-// count, and no flag stays raised after it. Settled() keeps the arguments from being used
-// before the scope begins and the results from being finished after it ends.
+// count, and no reported fault stays raised after it. Settled() keeps the arguments from
+// being used before the scope begins and the results from being finished after it ends.
 
 namespace calc {
 

@@ -7,9 +7,11 @@
 // points; those decide the digits shown (1100 mAh at 250 mA gives 6 hours 9 minutes).
 // Faults become errors (errors.h): invalid operation (EInvalidOp), division by zero
 // (EZeroDivide) and overflow (EOverflow); underflow and inexact results are silent.
-// Each call leaves no floating-point status flag raised and leaves rounding and precision
-// as it found them; it expects round to nearest with the 64-bit significand
-// (ResetFloatingPointState() in float_environment.h sets that).
+// Each call leaves no reported fault's flag raised (only one the caller raised in the SSE
+// unit may stay, since no SSE step here can raise one) and leaves rounding and precision as
+// it found them. The silent flags (inexact, underflow, denormal operand) may stay raised
+// after a call: no step reads them. A call expects round to nearest with the 64-bit
+// significand (ResetFloatingPointState() in float_environment.h sets that).
 
 #include "calc/errors.h"
 

@@ -2,7 +2,9 @@
 
 // How a calculation turns floating-point faults into errors without trapping: faults
 // raised before a call are cleared, each step that can fault is followed by a look at the
-// flags, a reported fault becomes its error kind, and the call clears what it raised.
+// flags, a reported fault becomes its error kind, and the call clears the flags when it
+// ends with a reported fault raised. It does not clear them otherwise: every calculation
+// raises the inexact flag, and fnclex costs more than the rest of a short calculation.
 //
 // Optimising compilers do not treat the status flags as data, so they may move an
 // operation to after the look at the flags, or before the clearing. Settled() pins a value
@@ -32,15 +34,13 @@ template <class Number> [[nodiscard]] inline Number Settled(Number value) noexce
   return value;
 }
 
-inline constexpr int kReportedFaults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
-
 // Invalid operation, division by zero and overflow are reported; underflow, inexact result
 // and denormal operand are silent. Throws the error of a reported fault raised since the
 // flags were last cleared, in the x87's order of precedence. Every step checked this way is
 // an x87 operation, so only the x87 flags are read.
 inline void ThrowOnReportedFault() {
   const int raised = RaisedX87Flags();
-  if ((raised & kReportedFaults) == 0) [[likely]] {
+  if ((raised & kReportedFaultFlags) == 0) [[likely]] {
     return;
   }
   ClearFloatingPointFlags();
@@ -53,17 +53,20 @@ inline void ThrowOnReportedFault() {
   throw EOverflow();
 }
 
-// On entry, clears faults raised before the call, so that a check sees only the call's own
-// (silent flags may stay: no check looks at them); on the way out, by return or by error,
-// clears every flag, so that the call leaves none raised.
+// Clears the flags when a reported fault is raised in the x87: on entry, so that a check
+// sees only the call's own faults, and on the way out, by return or by error, so that the
+// call leaves none raised. Silent flags stay: no check looks at them. Only the x87 is
+// looked at, since no SSE step of the arithmetic can raise a reported fault.
+inline void ClearIfReportedFault() noexcept {
+  if ((RaisedX87Flags() & kReportedFaultFlags) != 0) [[unlikely]] {
+    ClearFloatingPointFlags();
+  }
+}
+
 class FaultScope {
 public:
-  FaultScope() noexcept {
-    if ((RaisedX87Flags() & kReportedFaults) != 0) {
-      ClearFloatingPointFlags();
-    }
-  }
-  ~FaultScope() { ClearFloatingPointFlags(); }
+  FaultScope() noexcept { ClearIfReportedFault(); }
+  ~FaultScope() { ClearIfReportedFault(); }
   FaultScope(const FaultScope &) = delete;
   FaultScope &operator=(const FaultScope &) = delete;
 };

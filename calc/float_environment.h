@@ -11,10 +11,13 @@
 
 namespace calc {
 
-// The x87 denormal-operand flag, which <cfenv> has no name for. It is a silent flag here,
-// but no call may leave it raised either.
+// The x87 denormal-operand flag, which <cfenv> has no name for.
 inline constexpr int kDenormalOperandFlag = 0x02;
 inline constexpr int kEveryFlag = FE_ALL_EXCEPT | kDenormalOperandFlag;
+
+// The faults that become errors; the other flags (underflow, inexact, denormal operand) are
+// silent and may stay raised after a call.
+inline constexpr int kReportedFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
 // The start-up setting: round to nearest, 64-bit significand for x87 extended, every fault
 // masked, every status flag cleared. Called at start-up and before an error is shown.

@@ -23,19 +23,29 @@ struct Decimal {
   int exponent;
 };
 
-// Rounds 0 <= x < 2^63 to an integer, to nearest with ties to even. The sum x + 2^63 has a
-// unit in the last place of exactly 1, so the addition does the rounding, and the low 63
-// bits of the sum's significand (the first 8 bytes of the x87 format) are the integer.
-std::uint64_t RoundToInteger(long double x) {
+// Rounds 0 <= x < 2^63 to an integer, to nearest with ties to even (the rounding a call
+// expects). Scaled values stay below 2^63 (see ToDecimal), so fistp never finds one out of
+// its range, which would be an invalid operation.
+[[gnu::always_inline]] inline std::uint64_t RoundToInteger(long double x) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  // Reading the integer out of x + 2^63's significand, as below, took an 80-bit store and a
+  // load from it: slower by about a tenth of a whole calculation.
+  std::int64_t integer = 0;
+  asm("fistpll %0" : "=m"(integer) : "t"(x) : "st");
+  return static_cast<std::uint64_t>(integer);
+#else
+  // The sum x + 2^63 has a unit in the last place of exactly 1, so the addition does the
+  // rounding, and the low 63 bits of the sum's significand are the integer.
   const long double biased = x + 0x1p63L;
   std::uint64_t significand = 0;
   std::memcpy(&significand, &biased, sizeof significand);
   return significand & ~(std::uint64_t{1} << 63);
+#endif
 }
 
 // magnitude x 10^(18 - exponent), by the same three steps as the text conversion, rounded
 // to an integer.
-std::uint64_t EighteenDigits(long double magnitude, int exponent) {
+[[gnu::always_inline]] inline std::uint64_t EighteenDigits(long double magnitude, int exponent) {
   return RoundToInteger(ScaleByPowerOfTen(magnitude, 18 - exponent));
 }
 
@@ -53,6 +63,27 @@ struct ExtendedFields {
     std::memcpy(&signAndExponent, reinterpret_cast<const char *>(&value) + sizeof significand,
                 sizeof signAndExponent);
     return {significand, signAndExponent & 0x7FFF, (signAndExponent & 0x8000) != 0};
+  }
+
+  // The fields of a double's value in the x87 format, taken from the double's bits: every
+  // double converts exactly, subnormal ones to normal extended values.
+  static ExtendedFields Of(double value) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const bool negative = (bits >> 63) != 0;
+    const auto exponent = static_cast<int>((bits >> 52) & 0x7FF);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
+    if (exponent == 0x7FF) {
+      return {kIntegerBit | (fraction << 11), 0x7FFF, negative};
+    }
+    if (exponent != 0) {
+      return {kIntegerBit | (fraction << 11), exponent - 1023 + 16383, negative};
+    }
+    if (fraction == 0) {
+      return {0, 0, negative};
+    }
+    const int shift = std::countl_zero(fraction);
+    return {fraction << shift, (63 - shift) - 1074 + 16383, negative};
   }
 
   bool IsInfinityOrNaN() const { return biasedExponent == 0x7FFF; }
@@ -91,8 +122,11 @@ int StripTrailingZeros(std::uint64_t &number) {
   return zeros;
 }
 
-Decimal ToDecimal(long double magnitude, int e2) {
-  // magnitude lies in [2^e2, 2^(e2 + 1)); 19728 / 65536 is log10(2) a little short.
+// Inlined into each caller, as are EighteenDigits and RoundToInteger, so that the magnitude
+// stays in an x87 register: passed as an argument it would go through memory.
+[[gnu::always_inline]] inline Decimal ToDecimal(long double magnitude, int e2) {
+  // magnitude lies in [2^e2, 2^(e2 + 1)); 19728 / 65536 is log10(2) a little short. The
+  // estimate is at most one too low, so the scaled value stays below 2.4 x 10^18 < 2^63.
   int exponent = ((e2 * 19728) >> 16) + 1; // >> rounds toward minus infinity
 
   std::uint64_t scaled = EighteenDigits(magnitude, exponent);
@@ -159,9 +193,9 @@ private:
   std::size_t length_ = 0;
 };
 
-} // namespace
-
-std::string FormatNumberText(long double value, char decimalSeparator) {
+// Number is long double or double; the digits are those of the value in extended either
+// way.
+template <class Number> std::string FormatText(Number value, char decimalSeparator) {
   const ExtendedFields fields = ExtendedFields::Of(value);
   if (fields.IsInfinityOrNaN()) {
     if (fields.IsNaN()) {
@@ -173,7 +207,8 @@ std::string FormatNumberText(long double value, char decimalSeparator) {
     return "0"; // negative zero too
   }
 
-  const Decimal decimal = ToDecimal(std::fabs(value), fields.BinaryExponent());
+  const Decimal decimal =
+      ToDecimal(std::fabs(static_cast<long double>(value)), fields.BinaryExponent());
   const int e = decimal.exponent;
   TextBuilder text;
   if (fields.negative) {
@@ -206,6 +241,16 @@ std::string FormatNumberText(long double value, char decimalSeparator) {
     text.AddInteger(std::abs(e - 1));
   }
   return text.Text();
+}
+
+} // namespace
+
+std::string FormatNumberText(long double value, char decimalSeparator) {
+  return FormatText(value, decimalSeparator);
+}
+
+std::string FormatNumberText(double value, char decimalSeparator) {
+  return FormatText(value, decimalSeparator);
 }
 
 } // namespace calc::steps

@@ -3,7 +3,7 @@
 // first newline (without one, the current is empty).
 //
 // Whatever the bytes, the calculation must return texts or throw one of its four error
-// kinds, and leave no floating-point flag raised and no control changed. The texts it
+// kinds, and leave no reported fault's flag raised and no control changed. The texts it
 // returns must be the ones it can produce: the whole hours and the minutes in -59...60.
 
 #include "calc/charge_time.h"
@@ -106,8 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   } catch (const std::exception &error) {
     Fail("unexpected error:", error.what());
   }
-  if (calc::RaisedFloatingPointFlags() != 0) {
-    Fail("a floating-point flag was left raised");
+  if ((calc::RaisedFloatingPointFlags() & calc::kReportedFaultFlags) != 0) {
+    Fail("a reported fault's flag was left raised");
   }
   if (!(calc::CurrentFloatingPointControls() == controls)) {
     Fail("the floating-point controls changed");
