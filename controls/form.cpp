@@ -1,5 +1,6 @@
 #include "controls/form.h"
 
+#include "controls/accessibility.h"
 #include "controls/colour_key.h"
 #include "controls/fonts.h"
 
@@ -22,6 +23,8 @@ TForm::TForm(const FormDefinition &definition)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       caption_(QString::fromUtf8(definition.caption)), color_(definition.color),
       keyColor_(definition.transparentColorValue), left_(definition.left), top_(definition.top) {
+  // Before the caption names the window: Qt makes and keeps its accessible interface then.
+  InstallAccessibleControls();
   setFont(MakeFont(definition.font));
   setFixedSize(definition.clientWidth, definition.clientHeight);
   move(left_, top_);
