@@ -8,10 +8,13 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-de
                 fonts-liberation libgtest-dev libgmock-dev libbenchmark-dev)
 # What the tests add: a real X server, a window manager, input and screenshot tools,
 # a session bus, the accessibility bus and its Python client (tests read the window as a
-# screen reader does), clang's fuzzer runtime, the package validators and the formatter.
+# screen reader does), a real screen reader with a speech server whose speech goes
+# nowhere (Orca; speech-dispatcher's dummy module into ALSA's null device), clang's fuzzer
+# runtime, the package validators and the formatter.
 TEST_PACKAGES=(xvfb openbox xdotool xclip x11-utils imagemagick python3 python3-xlib
                dbus dbus-x11 clang libclang-rt-14-dev
-               python3-pyatspi at-spi2-core desktop-file-utils appstream dpkg-dev
+               python3-pyatspi at-spi2-core orca speech-dispatcher
+               speech-dispatcher-audio-plugins desktop-file-utils appstream dpkg-dev
                clang-format-16)
 
 as_root() {
