@@ -1,7 +1,9 @@
 #include "controls/accessibility.h"
 
+#include "controls/form.h"
 #include "controls/graphic_control.h"
 
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
 
 namespace {
@@ -37,9 +39,86 @@ private:
   TGraphicControl *control() const { return static_cast<TGraphicControl *>(widget()); }
 };
 
+// The message a window last announced. A plain object, not a control: it is neither
+// drawn nor hit, and the window's controls stay as they are.
+class Announcement : public QObject {
+public:
+  explicit Announcement(QWidget *window) : QObject(window) {}
+  QString message;
+};
+
+Announcement *AnnouncementOf(const QObject &window) {
+  for (QObject *child : window.children()) {
+    if (auto *announcement = dynamic_cast<Announcement *>(child)) {
+      return announcement;
+    }
+  }
+  return nullptr;
+}
+
+// Never showing itself: readers speak a notification when told it shows, and list
+// nothing where nothing is drawn.
+class AccessibleAnnouncement : public QAccessibleObject {
+public:
+  explicit AccessibleAnnouncement(Announcement *announcement) : QAccessibleObject(announcement) {}
+
+  QAccessible::Role role() const override { return QAccessible::Notification; }
+
+  QString text(QAccessible::Text t) const override {
+    return t == QAccessible::Name ? static_cast<Announcement *>(object())->message : QString();
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    state.invisible = true;
+    return state;
+  }
+
+  QAccessibleInterface *parent() const override {
+    return QAccessible::queryAccessibleInterface(object()->parent());
+  }
+  int childCount() const override { return 0; }
+  QAccessibleInterface *child(int) const override { return nullptr; }
+  int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+};
+
+// A frame, as readers expect of a top-level window (Qt reads a plain widget as a filler,
+// which readers do not introduce), named by the form's caption. Its announcement, once
+// there is one, is its last child.
+class AccessibleForm : public QAccessibleWidget {
+public:
+  explicit AccessibleForm(TForm *form) : QAccessibleWidget(form, QAccessible::Window) {}
+
+  int childCount() const override {
+    return QAccessibleWidget::childCount() + (AnnouncementOf(*object()) ? 1 : 0);
+  }
+
+  QAccessibleInterface *child(int index) const override {
+    const int controls = QAccessibleWidget::childCount();
+    if (index == controls) {
+      return QAccessible::queryAccessibleInterface(AnnouncementOf(*object()));
+    }
+    return QAccessibleWidget::child(index);
+  }
+
+  int indexOfChild(const QAccessibleInterface *child) const override {
+    if (child != nullptr && child->object() != nullptr &&
+        child->object() == AnnouncementOf(*object())) {
+      return QAccessibleWidget::childCount();
+    }
+    return QAccessibleWidget::indexOfChild(child);
+  }
+};
+
 QAccessibleInterface *AccessibleFor(const QString &, QObject *object) {
   if (auto *control = dynamic_cast<TGraphicControl *>(object)) {
     return new AccessibleGraphicControl(control);
+  }
+  if (auto *form = dynamic_cast<TForm *>(object)) {
+    return new AccessibleForm(form);
+  }
+  if (auto *announcement = dynamic_cast<Announcement *>(object)) {
+    return new AccessibleAnnouncement(announcement);
   }
   return nullptr;
 }
@@ -51,4 +130,16 @@ void InstallAccessibleControls() {
     return true;
   }();
   (void)installed;
+}
+
+void AnnounceToScreenReaders(QWidget &window, const QString &message) {
+  Announcement *announcement = AnnouncementOf(window);
+  if (announcement == nullptr) {
+    announcement = new Announcement(&window);
+    QAccessibleEvent created(announcement, QAccessible::ObjectCreated);
+    QAccessible::updateAccessibility(&created);
+  }
+  announcement->message = message;
+  QAccessibleEvent shown(announcement, QAccessible::ObjectShow);
+  QAccessible::updateAccessibility(&shown);
 }

@@ -1,5 +1,6 @@
 #include "controls/form.h"
 
+#include "controls/accessibility.h"
 #include "controls/colour_key.h"
 #include "controls/fonts.h"
 #include "controls/mouse_router.h"
@@ -25,6 +26,8 @@ TForm::TForm(const FormDefinition &definition)
       caption_(QString::fromUtf8(definition.caption)), color_(definition.color),
       keyColor_(definition.transparentColorValue), left_(definition.left), top_(definition.top),
       router_(new MouseRouter(*this)) {
+  // Before the caption names the window: Qt makes and keeps its accessible interface then.
+  InstallAccessibleControls();
   setFont(MakeFont(definition.font));
   setFixedSize(definition.clientWidth, definition.clientHeight);
   move(left_, top_);

@@ -68,6 +68,8 @@ private:
   void CalculateChargeTime();
   void FollowCursor(TShiftState Shift);
   void DescribeForAssistiveTechnology();
+  void AnnounceChargeTime();
+  void AnnounceCaption();
   bool ShowsEnglish() const;
 };
 

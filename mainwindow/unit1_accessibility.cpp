@@ -4,6 +4,7 @@
 
 #include "app/end_process.h"
 #include "app/guarded.h"
+#include "controls/accessibility.h"
 #include "mainwindow/captions.h"
 #include "mainwindow/unit1.h"
 
@@ -61,3 +62,19 @@ void TForm1::DescribeForAssistiveTechnology() {
   Label2->Names(*Edit1);
   Label3->Names(*Edit2);
 }
+
+// The result line as the panel shows it, "Время зарядки: 6 Час. 9 Мин.", announced after
+// every run, the same result again included: the user asked. The focus stays in a field,
+// so a screen reader would not speak the changed labels on its own.
+void TForm1::AnnounceChargeTime() {
+  QStringList line;
+  for (const TLabel *label : {Label1, Label4, Label10, Label9, Label11}) {
+    line << TLabel::DisplayText(label->Caption());
+  }
+  AnnounceToScreenReaders(*this, line.join(u' '));
+}
+
+// A reader speaks the active window's new title from the name-change event. Qt 6.4 sends
+// that event without the name, and Orca 43 then says nothing, so the caption is also
+// announced: after a switch the user hears that the window speaks the other language.
+void TForm1::AnnounceCaption() { AnnounceToScreenReaders(*this, Caption()); }

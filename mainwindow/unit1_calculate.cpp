@@ -11,14 +11,15 @@ void TForm1::Shape4MouseDown(QObject *, TMouseButton, TShiftState, int, int) {
 void TForm1::Label6Click(QObject *) { CalculateChargeTime(); }
 
 // An empty field is no error: it shows "ERROR" and leaves the minutes as they were.
-// A computation error leaves both results untouched.
+// A computation error leaves both results untouched, and the error box speaks for itself.
 void TForm1::CalculateChargeTime() {
   if (Edit1->Text().isEmpty() || Edit2->Text().isEmpty()) {
     Label4->SetCaption(QStringLiteral("ERROR"));
-    return;
+  } else {
+    const calc::ChargeTimeTexts texts = calc::ComputeChargeTime(
+        Edit1->Text().toStdString(), Edit2->Text().toStdString(), DecimalSeparator());
+    Label4->SetCaption(QString::fromStdString(texts.hours));
+    Label9->SetCaption(QString::fromStdString(texts.minutes));
   }
-  const calc::ChargeTimeTexts texts = calc::ComputeChargeTime(
-      Edit1->Text().toStdString(), Edit2->Text().toStdString(), DecimalSeparator());
-  Label4->SetCaption(QString::fromStdString(texts.hours));
-  Label9->SetCaption(QString::fromStdString(texts.minutes));
+  AnnounceChargeTime();
 }

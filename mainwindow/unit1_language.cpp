@@ -23,20 +23,26 @@ void WriteCaptions(TForm1 &form, std::span<const CaptionWrite> writes) {
   }
 }
 
-void SwitchLanguage(TForm1 &form, const TCheckBox &own, TCheckBox &other, const CaptionSet &set) {
+// Whether it wrote the set.
+bool SwitchLanguage(TForm1 &form, const TCheckBox &own, TCheckBox &other, const CaptionSet &set) {
   if (!own.Checked()) {
-    return;
+    return false;
   }
   WriteCaptions(form, set.beforeOtherBoxCleared);
   other.SetChecked(false);
   WriteCaptions(form, set.afterOtherBoxCleared);
+  return true;
 }
 } // namespace
 
 void TForm1::CheckBox1Click(QObject *) {
-  SwitchLanguage(*this, *CheckBox1, *CheckBox2, ApplyEnglishCaptions);
+  if (SwitchLanguage(*this, *CheckBox1, *CheckBox2, ApplyEnglishCaptions)) {
+    AnnounceCaption();
+  }
 }
 
 void TForm1::CheckBox2Click(QObject *) {
-  SwitchLanguage(*this, *CheckBox2, *CheckBox1, ApplyRussianCaptions);
+  if (SwitchLanguage(*this, *CheckBox2, *CheckBox1, ApplyRussianCaptions)) {
+    AnnounceCaption();
+  }
 }

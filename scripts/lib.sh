@@ -8,12 +8,14 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-de
                 fonts-liberation libgtest-dev libgmock-dev libbenchmark-dev)
 # What the tests add: a real X server, a window manager, input and screenshot tools,
 # a session bus, the accessibility bus and its Python client (tests read the window as a
-# screen reader does), clang's fuzzer runtime, the package validators (lintian reads the
-# manual page through man-db and groff), the formatter, and a Wayland compositor with
-# Xwayland and Qt's Wayland plugin.
+# screen reader does), a real screen reader with a speech server whose speech goes
+# nowhere (Orca; speech-dispatcher's dummy module into ALSA's null device), clang's fuzzer
+# runtime, the package validators (lintian reads the manual page through man-db and groff),
+# the formatter, and a Wayland compositor with Xwayland and Qt's Wayland plugin.
 TEST_PACKAGES=(xvfb openbox xdotool xclip x11-utils imagemagick python3 python3-xlib
                dbus dbus-x11 clang libclang-rt-14-dev
-               python3-pyatspi at-spi2-core desktop-file-utils appstream dpkg-dev
+               python3-pyatspi at-spi2-core orca speech-dispatcher
+               speech-dispatcher-audio-plugins desktop-file-utils appstream dpkg-dev
                lintian man-db groff-base clang-format-16 weston xwayland qt6-wayland)
 
 as_root() {

@@ -1,7 +1,8 @@
 """The window as a screen reader meets it, through the accessibility bridge (AT-SPI) on a
-real X server: every control with its role, its name and its place on the screen; values
-typed in and Calculate pressed through its accessible action; the results announced as
-they change; and the English captions after a switch."""
+real X server: the window as a frame named by its caption, every control with its role,
+its name and its place on the screen; values typed in and Calculate pressed through its
+accessible action; the results announced as they change, and the result line as a
+notification; and the English captions after a switch, the window's own included."""
 
 import unittest
 
@@ -11,6 +12,7 @@ from xsession import Rect, XSession, poll
 
 DESKTOP = (90, 30, 110)  # a colour the program draws nowhere
 NAME_CHANGED = "object:property-change:accessible-name"
+SHOWN = "object:state-changed:showing"
 
 xs = XSession(background=DESKTOP)  # one session for all tests of this file
 
@@ -66,7 +68,8 @@ class ScreenReaderViewTest(unittest.TestCase):
                     what="the capacity field to have the focus")
 
         window = [a for a in tree if a.depth == 1]
-        self.assertEqual([(a.name, a.rect) for a in window], [("Расчёт времени зарядки", WINDOW)])
+        self.assertEqual([(a.role, a.name, a.rect) for a in window],
+                         [("frame", "Расчёт времени зарядки", WINDOW)])
 
         # Every control shown: (role, name, window-relative rectangle, or its top-left corner
         # where the size follows the text, states it has, states it has not, its actions).
@@ -141,8 +144,11 @@ class ScreenReaderUserTest(unittest.TestCase):
             heard = []
 
             def announced():
-                heard.extend(e for e in app.accessible_events() if e.type == NAME_CHANGED)
-                return {("label", "6"), ("label", "9")} <= {(e.role, e.name) for e in heard}
+                heard.extend(app.accessible_events())
+                return ({("label", "6"), ("label", "9")}
+                        <= {(e.role, e.name) for e in heard if e.type == NAME_CHANGED}
+                        and ("notification", "Время зарядки: 6 Час. 9 Мин.")
+                        in {(e.role, e.name) for e in heard if e.type == SHOWN})
             poll(announced, what="the new results announced")
 
         with step("switching to English with a click on ENG"):
@@ -162,14 +168,18 @@ class ScreenReaderUserTest(unittest.TestCase):
             self.assertEqual(one(tree, "text", "Charging rate ma/h").rect[:2],
                              in_window(*CURRENT_FIELD, 0, 0)[:2])
             english_caption = "Charge time calculator Ni-Cd & Ni-Mh"
-            self.assertEqual([a.name for a in tree if a.depth == 1], [english_caption])
+            self.assertEqual([(a.role, a.name) for a in tree if a.depth == 1],
+                             [("frame", english_caption)])
             self.assertEqual(one(tree, "panel", english_caption).rect, in_window(16, 16, 417, 265))
 
         with step("hearing the English captions announced"):
             def announced_english():
-                heard.extend(e for e in app.accessible_events() if e.type == NAME_CHANGED)
-                return {("label", "Calculate"), ("text", "Battery capacity ma/h"),
-                        ("text", "Charging rate ma/h")} <= {(e.role, e.name) for e in heard}
+                heard.extend(app.accessible_events())
+                return ({("label", "Calculate"), ("text", "Battery capacity ma/h"),
+                         ("text", "Charging rate ma/h"), ("frame", english_caption)}
+                        <= {(e.role, e.name) for e in heard if e.type == NAME_CHANGED}
+                        and ("notification", english_caption)
+                        in {(e.role, e.name) for e in heard if e.type == SHOWN})
             poll(announced_english, what="the English captions announced")
 
 

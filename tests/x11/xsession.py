@@ -88,7 +88,8 @@ AccessibleEvent = namedtuple("AccessibleEvent", "type role name detail")
 
 # Events the accessibility reader listens for. A Qt program sends only those that some
 # listener has registered for, and learns of a new listener a moment after it registers.
-_ACCESSIBLE_EVENT_TYPES = ("object:property-change:accessible-name",)
+_ACCESSIBLE_EVENT_TYPES = ("object:property-change:accessible-name",
+                           "object:state-changed:showing")
 
 # A reader of accessibility trees, run as a child process with the session's environment so
 # that the test process never ties itself to one session's accessibility bus. It serves one
@@ -712,8 +713,10 @@ class XSession:
         runtime_dir = os.path.join(self.work_dir, "runtime")
         os.mkdir(runtime_dir, 0o700)
         self.env = {k: v for k, v in os.environ.items() if k not in _SCRUBBED_VARIABLES}
+        # Desktop settings (GSettings) in memory: the accessibility bus launcher records that
+        # a screen reader turned accessibility on, and would do so in the user's own dconf.
         self.env.update(DISPLAY=self.display_name, XDG_RUNTIME_DIR=runtime_dir,
-                        QT_QPA_PLATFORM="xcb")
+                        QT_QPA_PLATFORM="xcb", GSETTINGS_BACKEND="memory")
 
     def _check_visual(self):
         # screenshot() reads each pixel as 8-bit blue, green, red in a 32-bit unit.
