@@ -26,10 +26,12 @@ TApplication::TApplication(const char *programPath)
   setFont(QFont(QStringLiteral("MS Sans Serif")), "QLineEdit");
   // Lets desktops (Wayland ones above all) match the window to its menu entry.
   setDesktopFileName(QStringLiteral("io.github.chargetime.Charge"));
+  caretRest_ = std::make_unique<CaretRest>();
 }
 
 TApplication::~TApplication() {
   mainForm_.reset();
+  caretRest_.reset();
   theApplication = nullptr;
 }
 
