@@ -5,10 +5,13 @@
 #include "app/report_error.h"
 #include "calc/errors.h"
 #include "calc/float_environment.h"
+#include "resources/main_icon.h"
 
 #include <QDir>
 #include <QFont>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QWidget>
 
 namespace {
@@ -20,16 +23,20 @@ TApplication::TApplication(const char *programPath)
   theApplication = this;
   title_ =
       DeriveApplicationTitle(QDir::toNativeSeparators(applicationFilePath()), QDir::separator());
-  setWindowIcon(QIcon(QStringLiteral(":/icons/mainicon.png")));
+  setWindowIcon(
+      QIcon(QPixmap::fromImage(QImage(reinterpret_cast<const uchar *>(main_icon::kPixels),
+                                      main_icon::kSize, main_icon::kSize, QImage::Format_ARGB32))));
   // Text fields would otherwise lay out their (empty) text in a default face the window
   // never shows, loading a font for nothing.
   setFont(QFont(QStringLiteral("MS Sans Serif")), "QLineEdit");
   // Lets desktops (Wayland ones above all) match the window to its menu entry.
   setDesktopFileName(QStringLiteral("io.github.chargetime.Charge"));
+  caretRest_ = std::make_unique<CaretRest>();
 }
 
 TApplication::~TApplication() {
   mainForm_.reset();
+  caretRest_.reset();
   theApplication = nullptr;
 }
 

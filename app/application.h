@@ -3,6 +3,8 @@
 // event loop whose every delivery is guarded so an escaped error is reported and the
 // program goes on.
 
+#include "controls/caret_rest.h"
+
 #include <QApplication>
 
 #include <functional>
@@ -36,6 +38,7 @@ public:
 
 private:
   QString title_;
+  std::unique_ptr<CaretRest> caretRest_;
   std::unique_ptr<QWidget> mainForm_;
 };
 

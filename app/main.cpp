@@ -14,10 +14,20 @@ void PreferXWaylandUnderWayland() {
     qputenv("QT_QPA_PLATFORM", "xcb");
   }
 }
+
+// The window paints with the processor alone. Whatever asks Qt whether OpenGL is there
+// (a platform theme, a style) would otherwise have it load its GLX or EGL integration,
+// and the driver behind it, for nothing. A user's own choice stands.
+void LeaveOpenGlUnloaded() {
+  if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) {
+    qputenv("QT_XCB_GL_INTEGRATION", "none");
+  }
+}
 } // namespace
 
 int main(int, char **argv) {
   PreferXWaylandUnderWayland();
+  LeaveOpenGlUnloaded();
   RunApplication(argv[0], [] {
     RegisterFontSubstitutes();
     Form1 = nullptr;

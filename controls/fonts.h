@@ -8,4 +8,5 @@
 // is missing, a sans face with close metrics (and Cyrillic) stands in for it.
 void RegisterFontSubstitutes();
 
+// The stored face where the machine has it, else the first of its substitutes it has.
 QFont MakeFont(const TFontDef &font);

@@ -46,6 +46,7 @@ void TForm::SetLeft(int left) {
   }
   left_ = left;
   RequestMove();
+  RaisePositionChange();
 }
 
 void TForm::SetTop(int top) {
@@ -54,6 +55,7 @@ void TForm::SetTop(int top) {
   }
   top_ = top;
   RequestMove();
+  RaisePositionChange();
 }
 
 void TForm::RequestMove() {
@@ -80,8 +82,17 @@ void TForm::moveEvent(QMoveEvent *event) {
   // Anything else is someone else's move (the window manager, the user through the
   // desktop), however soon after a drag it comes.
   pendingMoves_.clear();
-  left_ = reported.x();
-  top_ = reported.y();
+  if (reported != QPoint(left_, top_)) {
+    left_ = reported.x();
+    top_ = reported.y();
+    RaisePositionChange();
+  }
+}
+
+void TForm::RaisePositionChange() {
+  if (OnPositionChange) {
+    OnPositionChange(this);
+  }
 }
 
 void TForm::SetWindowState(TWindowState state) {

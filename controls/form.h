@@ -40,6 +40,8 @@ public:
   int Top() const { return top_; }
   void SetLeft(int left);
   void SetTop(int top);
+  // Raised after Left or Top has changed, whoever moved the window.
+  TNotifyEvent OnPositionChange;
 
   TWindowState WindowState() const { return windowState_; }
   void SetWindowState(TWindowState state);
@@ -72,6 +74,7 @@ protected:
 
 private:
   void RequestMove();
+  void RaisePositionChange();
   QWidget *compositorDragHandle_ = nullptr;
 
   void ScheduleColourKeyUpdate();

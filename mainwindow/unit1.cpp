@@ -21,7 +21,7 @@ QByteArray ReadResource(const char *path) {
 }
 } // namespace
 
-TForm1::TForm1(const TTimer::TimerSource &timers) : TForm(Form1Definition()) {
+TForm1::TForm1(TTimer::TimerSource &timers) : TForm(Form1Definition()) {
   setObjectName(QStringLiteral("Form1"));
   for (const ComponentRow &row : Form1Components()) {
     CreateComponent(row, timers);
@@ -63,6 +63,7 @@ TForm1::TForm1(const TTimer::TimerSource &timers) : TForm(Form1Definition()) {
   }
 
   DescribeForAssistiveTechnology();
+  LetTimer1SleepWhileNothingMoves();
   LetCompositorDragBy(*Shape1);
   Edit1->setFocus(); // where the focus lands once the window first becomes active
 }
@@ -81,7 +82,7 @@ template <class T> T *TForm1::Component(const char *name) {
   return component;
 }
 
-void TForm1::CreateComponent(const ComponentRow &row, const TTimer::TimerSource &timers) {
+void TForm1::CreateComponent(const ComponentRow &row, TTimer::TimerSource &timers) {
   const QString name = QString::fromLatin1(row.name);
   const QString caption = QString::fromUtf8(row.caption);
   QWidget *control = nullptr;

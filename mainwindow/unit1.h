@@ -15,7 +15,7 @@
 
 class TForm1 : public TForm {
 public:
-  explicit TForm1(const TTimer::TimerSource &timers = &TTimer::StartSystemTimer);
+  explicit TForm1(TTimer::TimerSource &timers = TTimer::SystemTimers());
   ~TForm1() override;
 
   // Components, in declaration order. Names as in the window definition; places there.
@@ -61,12 +61,13 @@ protected:
   void changeEvent(QEvent *event) override;
 
 private:
-  void CreateComponent(const ComponentRow &row, const TTimer::TimerSource &timers);
+  void CreateComponent(const ComponentRow &row, TTimer::TimerSource &timers);
   void BindEvent(const EventBinding &binding);
   template <class T> T *Component(const char *name);
 
   void CalculateChargeTime();
   void FollowCursor(TShiftState Shift);
+  void LetTimer1SleepWhileNothingMoves();
   void DescribeForAssistiveTechnology();
   void AnnounceChargeTime();
   void AnnounceCaption();

@@ -14,7 +14,11 @@ int DragOffsetY = 0;
 std::function<QPoint()> ScreenCursorPos = [] { return QCursor::pos(); };
 
 void TForm1::FollowCursor(TShiftState Shift) {
-  LastCursorPos = ScreenCursorPos();
+  const QPoint sampled = ScreenCursorPos();
+  if (sampled != LastCursorPos) {
+    LastCursorPos = sampled;
+    Timer1->Wake();
+  }
   if (!Shift.Contains(TShiftFlag::ssLeft)) {
     return;
   }
@@ -33,6 +37,16 @@ void TForm1::Shape1MouseMove(QObject *, TShiftState Shift, int, int) {
 void TForm1::Timer1Timer(QObject *) {
   DragOffsetX = LastCursorPos.x() - Left();
   DragOffsetY = LastCursorPos.y() - Top();
+}
+
+// Timer1Timer reads nothing but LastCursorPos, Left and Top, so once it has run, every
+// tick until one of them changes would write the same offsets again. The timer sleeps
+// through those ticks, and a change wakes it to tick when it would have ticked anyway:
+// every drag comes out as with a timer that never rests, and a window left alone wakes
+// the processor for nothing.
+void TForm1::LetTimer1SleepWhileNothingMoves() {
+  Timer1->SleepAfterEachTick();
+  OnPositionChange = [this](QObject *) { Timer1->Wake(); };
 }
 
 void TForm1::Shape2MouseDown(QObject *, TMouseButton, TShiftState, int, int) { EndProcess(1); }

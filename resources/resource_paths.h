@@ -3,8 +3,6 @@
 
 namespace resource_paths {
 
-// The 32 x 32 program icon.
-inline constexpr char kMainIcon[] = ":/icons/mainicon.png";
 // The charger's rating label, shown by Image1.
 inline constexpr char kChargerLabelPhoto[] = ":/pictures/image1.jpg";
 // The cells with their capacities, shown by Image2.

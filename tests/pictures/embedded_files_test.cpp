@@ -2,6 +2,7 @@
 // written as the program stores them (baseline JFIF 1.02, 8 bits, three components
 // without subsampling, 193 x 193).
 
+#include "resources/main_icon.h"
 #include "resources/resource_paths.h"
 #include "tests/pictures/jpeg_markers.h"
 
@@ -86,11 +87,14 @@ INSTANTIATE_TEST_SUITE_P(BothPhotos, EmbeddedPhoto,
                            return instance.index == 0 ? "ChargerLabel" : "Cells";
                          });
 
-TEST(EmbeddedIcon, Is32x32OnATransparentBackground) {
-  const QImage icon(QString::fromLatin1(resource_paths::kMainIcon));
-  ASSERT_FALSE(icon.isNull());
-  EXPECT_EQ(icon.size(), QSize(32, 32));
-  ASSERT_TRUE(icon.hasAlphaChannel());
+// The icon as built in: the pixels of mainicon-32.png, a cell and a bolt on a transparent
+// background.
+TEST(EmbeddedIcon, IsThe32x32PngOnATransparentBackground) {
+  const QImage png = QImage(QStringLiteral(CHARGE_ICON_PNG)).convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(png.size(), QSize(main_icon::kSize, main_icon::kSize));
+  const QImage icon(reinterpret_cast<const uchar *>(main_icon::kPixels), main_icon::kSize,
+                    main_icon::kSize, QImage::Format_ARGB32);
+  EXPECT_EQ(icon, png);
   for (const QPoint corner : {QPoint(0, 0), QPoint(31, 0), QPoint(0, 31), QPoint(31, 31)}) {
     EXPECT_EQ(qAlpha(icon.pixel(corner)), 0) << corner.x() << "," << corner.y();
   }

@@ -39,7 +39,12 @@ void AnswerErrorBoxes() {
   poll->start(5);
 }
 
-std::unique_ptr<QWidget> BuildForm1(const TTimer::TimerSource &timers) {
+// A system with no timer left to give.
+struct NoFreeTimers : TTimer::TimerSource {
+  int StartTimer(QObject &, int) override { return 0; }
+};
+
+std::unique_ptr<QWidget> BuildForm1(TTimer::TimerSource &timers = TTimer::SystemTimers()) {
   RegisterFontSubstitutes();
   AnswerErrorBoxes();
   auto form = std::make_unique<TForm1>(timers);
@@ -55,7 +60,11 @@ protected:
 
 TEST_F(StartUp, NoFreeTimerShowsTheBoxWithoutAWindowAndEndsWithZero) {
   EXPECT_EXIT(
-      RunApplication(program, [] { return BuildForm1([](QObject &, int) { return 0; }); }),
+      RunApplication(program,
+                     [] {
+                       static NoFreeTimers none;
+                       return BuildForm1(none);
+                     }),
       ::testing::ExitedWithCode(0),
       "title=\\[startup_tests\\] text=\\[Not enough timers available\\.\\] other windows=0");
 }
@@ -72,7 +81,7 @@ TEST_F(StartUp, AnythingElseEscapingStartUpIsReportedWithAnEmptyText) {
 TEST_F(StartUp, ClosingTheMainWindowEndsWithZero) {
   EXPECT_EXIT(RunApplication(program,
                              [] {
-                               auto form = BuildForm1(&TTimer::StartSystemTimer);
+                               auto form = BuildForm1();
                                QTimer::singleShot(50, form.get(), [f = form.get()] { f->close(); });
                                return form;
                              }),
@@ -83,7 +92,7 @@ TEST_F(StartUp, TheCloseControlEndsWithOneWhateverTheButton) {
   for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
     EXPECT_EXIT(RunApplication(program,
                                [button] {
-                                 auto form = BuildForm1(&TTimer::StartSystemTimer);
+                                 auto form = BuildForm1();
                                  QTimer::singleShot(50, form.get(), [button] {
                                    QTest::mousePress(Form1->Shape2, button, {}, QPoint(12, 12));
                                    std::_Exit(7); // the press did not end the process

@@ -20,10 +20,10 @@ ErrorBoxAnswerer::ErrorBoxAnswerer() {
   poll_.start();
 }
 
-std::unique_ptr<TForm1> ShowNewForm1() {
+std::unique_ptr<TForm1> ShowNewForm1(TTimer::TimerSource &timers) {
   LastCursorPos = {0, 0};
   DragOffsetX = DragOffsetY = 0;
-  auto form = std::make_unique<TForm1>();
+  auto form = std::make_unique<TForm1>(timers);
   Form1 = form.get();
   form->show();
   form->activateWindow();

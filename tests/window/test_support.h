@@ -38,8 +38,9 @@ private:
   QTimer poll_;
 };
 
-// A freshly built main window, shown and exposed, installed as Form1.
-std::unique_ptr<TForm1> ShowNewForm1();
+// A freshly built main window, shown and exposed, installed as Form1, its timer taken from
+// `timers`.
+std::unique_ptr<TForm1> ShowNewForm1(TTimer::TimerSource &timers = TTimer::SystemTimers());
 
 // The window's pixels as they are painted now, the see-through ones included.
 QImage RenderForm(QWidget &form);
