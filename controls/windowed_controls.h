@@ -29,6 +29,12 @@ class TRadioButton : public QRadioButton {
 public:
   TRadioButton(QWidget *owner, const QString &name, const QRect &bounds, TColor background,
                const QString &caption, bool enabled);
+
+protected:
+  void paintEvent(QPaintEvent *event) override;
+
+private:
+  TColor background_;
 };
 
 // The window reads and sets the state through Checked/SetChecked, never Qt's setChecked:
@@ -44,4 +50,10 @@ public:
   bool Checked() const { return isChecked(); }
   // A different state is stored and shown first, then OnClick runs before this returns.
   void SetChecked(bool checked);
+
+protected:
+  void paintEvent(QPaintEvent *event) override;
+
+private:
+  TColor background_;
 };
