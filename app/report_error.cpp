@@ -1,10 +1,10 @@
 #include "app/report_error.h"
 
 #include "app/application.h"
+#include "app/error_box.h"
 #include "calc/float_environment.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
@@ -24,8 +24,7 @@ void ReportError(const calc::Exception &error) {
   QPointer<QWidget> focus = QApplication::focusWidget();
   QPointer<QWidget> active = QApplication::activeWindow();
 
-  QMessageBox box(QMessageBox::Critical, TApplication::Title(),
-                  ErrorBoxText(QString::fromUtf8(error.what())), QMessageBox::Ok);
+  ErrorBox box(TApplication::Title(), ErrorBoxText(QString::fromUtf8(error.what())));
   box.setObjectName(QStringLiteral("ErrorBox"));
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
