@@ -3,6 +3,7 @@
 #include "app/application_title.h"
 #include "app/end_process.h"
 #include "app/report_error.h"
+#include "app/x11_session.h"
 #include "calc/errors.h"
 #include "calc/float_environment.h"
 
@@ -40,6 +41,7 @@ QString TApplication::Title() { return theApplication ? theApplication->title_ :
 void TApplication::SetMainForm(std::unique_ptr<QWidget> form) {
   mainForm_ = std::move(form);
   mainForm_->setWindowTitle(title_);
+  KeepEmptyTitleEmpty(*mainForm_);
 }
 
 void TApplication::DestroyMainForm() { mainForm_.reset(); }
@@ -58,6 +60,7 @@ bool TApplication::notify(QObject *receiver, QEvent *event) {
 void RunApplication(const char *programPath, const MainFormFactory &makeMainForm) {
   calc::ResetFloatingPointState();
   TApplication application(programPath);
+  EndWithZeroWhenTheDisplayGoes();
   try {
     application.SetMainForm(makeMainForm());
     // Closing the main window (window manager, taskbar) closes the last window and so

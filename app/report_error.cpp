@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/error_box.h"
+#include "app/x11_session.h"
 #include "calc/float_environment.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ void ReportError(const calc::Exception &error) {
   ErrorBox box(TApplication::Title(), ErrorBoxText(QString::fromUtf8(error.what())));
   box.setObjectName(QStringLiteral("ErrorBox"));
   box.setWindowModality(Qt::ApplicationModal);
+  KeepEmptyTitleEmpty(box);
   box.exec();
 
   if (active) {

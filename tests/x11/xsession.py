@@ -363,6 +363,12 @@ class Client:
         return name
 
     @property
+    def wm_name(self):
+        """WM_NAME alone, the title as older taskbars read it; None when it is not set."""
+        name = self._property("WM_NAME")
+        return name.decode("latin-1") if isinstance(name, bytes) else name
+
+    @property
     def wm_class(self):
         """(instance, class) from WM_CLASS, or None."""
         return self._window.get_wm_class()
