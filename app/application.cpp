@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "app/application_title.h"
+#include "app/display_check.h"
 #include "app/end_process.h"
 #include "app/report_error.h"
 #include "app/x11_session.h"
@@ -59,7 +60,9 @@ bool TApplication::notify(QObject *receiver, QEvent *event) {
 
 void RunApplication(const char *programPath, const MainFormFactory &makeMainForm) {
   calc::ResetFloatingPointState();
+  auto displayCheck = std::make_unique<DisplayCheck>(programPath);
   TApplication application(programPath);
+  displayCheck.reset();
   EndWithZeroWhenTheDisplayGoes();
   try {
     application.SetMainForm(makeMainForm());
