@@ -4,6 +4,7 @@
 #include "app/display_check.h"
 #include "app/end_process.h"
 #include "app/report_error.h"
+#include "app/session_signals.h"
 #include "app/x11_session.h"
 #include "calc/errors.h"
 #include "calc/float_environment.h"
@@ -60,14 +61,16 @@ bool TApplication::notify(QObject *receiver, QEvent *event) {
 
 void RunApplication(const char *programPath, const MainFormFactory &makeMainForm) {
   calc::ResetFloatingPointState();
+  StopTheLoopOnSessionSignals();
   auto displayCheck = std::make_unique<DisplayCheck>(programPath);
   TApplication application(programPath);
   displayCheck.reset();
+  AnswerSessionSignals();
   EndWithZeroWhenTheDisplayGoes();
   try {
     application.SetMainForm(makeMainForm());
     // Closing the main window (window manager, taskbar) closes the last window and so
-    // ends the loop.
+    // ends the loop; so does the end of the session.
     application.MainForm()->show();
     QApplication::exec();
   } catch (const calc::Exception &error) {
