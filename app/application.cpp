@@ -1,8 +1,11 @@
 #include "app/application.h"
 
 #include "app/application_title.h"
+#include "app/display_check.h"
 #include "app/end_process.h"
 #include "app/report_error.h"
+#include "app/session_signals.h"
+#include "app/x11_session.h"
 #include "calc/errors.h"
 #include "calc/float_environment.h"
 #include "resources/main_icon.h"
@@ -47,6 +50,7 @@ QString TApplication::Title() { return theApplication ? theApplication->title_ :
 void TApplication::SetMainForm(std::unique_ptr<QWidget> form) {
   mainForm_ = std::move(form);
   mainForm_->setWindowTitle(title_);
+  KeepEmptyTitleEmpty(*mainForm_);
 }
 
 void TApplication::DestroyMainForm() { mainForm_.reset(); }
@@ -64,11 +68,16 @@ bool TApplication::notify(QObject *receiver, QEvent *event) {
 
 void RunApplication(const char *programPath, const MainFormFactory &makeMainForm) {
   calc::ResetFloatingPointState();
+  StopTheLoopOnSessionSignals();
+  auto displayCheck = std::make_unique<DisplayCheck>(programPath);
   TApplication application(programPath);
+  displayCheck.reset();
+  AnswerSessionSignals();
+  EndWithZeroWhenTheDisplayGoes();
   try {
     application.SetMainForm(makeMainForm());
     // Closing the main window (window manager, taskbar) closes the last window and so
-    // ends the loop.
+    // ends the loop; so does the end of the session.
     application.MainForm()->show();
     QApplication::exec();
   } catch (const calc::Exception &error) {

@@ -1,11 +1,12 @@
 #include "app/report_error.h"
 
 #include "app/application.h"
+#include "app/error_box.h"
+#include "app/x11_session.h"
 #include "calc/float_environment.h"
 #include "controls/form.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
@@ -27,10 +28,10 @@ void ReportError(const calc::Exception &error) {
   QPointer<QWidget> focus = QApplication::focusWidget();
   QPointer<QWidget> active = QApplication::activeWindow();
 
-  QMessageBox box(QMessageBox::Critical, TApplication::Title(),
-                  ErrorBoxText(QString::fromUtf8(error.what())), QMessageBox::Ok);
+  ErrorBox box(TApplication::Title(), ErrorBoxText(QString::fromUtf8(error.what())));
   box.setObjectName(QStringLiteral("ErrorBox"));
   box.setWindowModality(Qt::ApplicationModal);
+  KeepEmptyTitleEmpty(box);
   box.exec();
 
   if (active) {

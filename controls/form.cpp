@@ -111,6 +111,9 @@ void TForm::SetWindowState(TWindowState state) {
 }
 
 void TForm::changeEvent(QEvent *event) {
+  if (event->type() == QEvent::PaletteChange) {
+    ScheduleColourKeyUpdate(); // a desktop colour may now be, or no longer be, the key's
+  }
   if (event->type() == QEvent::WindowStateChange) {
     const Qt::WindowStates states = windowState();
     windowState_ = (states & Qt::WindowMinimized)   ? TWindowState::wsMinimized

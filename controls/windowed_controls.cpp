@@ -3,6 +3,7 @@
 #include "controls/fonts.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QProxyStyle>
 
 #include <cstdlib>
@@ -45,16 +46,17 @@ void Place(QWidget &control, const QString &name, const QRect &bounds) {
   control.setAttribute(Qt::WA_NoMousePropagation);
 }
 
-// A radio button or check box on the panel, in its own background colour.
-void PlaceBox(QAbstractButton &box, const QString &name, const QRect &bounds, TColor background) {
+// A radio button or check box on the panel. It fills its own background (PaintBox).
+void PlaceBox(QAbstractButton &box, const QString &name, const QRect &bounds) {
   Place(box, name, bounds);
-  QPalette palette = box.palette();
-  palette.setColor(QPalette::Window, background.Resolve());
-  box.setPalette(palette);
-  // Buttons fill with the Button role by default; these fill like a panel.
-  box.setBackgroundRole(QPalette::Window);
-  box.setAutoFillBackground(true);
   box.setStyle(CompactIndicators());
+}
+
+// The background colour is looked up at each paint, as every control's is, so that a
+// desktop colour follows a change of theme.
+void PaintBox(QAbstractButton &box, TColor background) {
+  QPainter painter(&box);
+  painter.fillRect(box.rect(), background.Resolve());
 }
 } // namespace
 
@@ -93,8 +95,8 @@ void TEdit::CountEdit(const QString &newText) {
 
 TRadioButton::TRadioButton(QWidget *owner, const QString &name, const QRect &bounds,
                            TColor background, const QString &caption, bool enabled)
-    : QRadioButton(caption, owner) {
-  PlaceBox(*this, name, bounds, background);
+    : QRadioButton(caption, owner), background_(background) {
+  PlaceBox(*this, name, bounds);
   setEnabled(enabled);
   // A disabled button is not there for the mouse: what lies below takes the event.
   setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
@@ -102,8 +104,8 @@ TRadioButton::TRadioButton(QWidget *owner, const QString &name, const QRect &bou
 
 TCheckBox::TCheckBox(QWidget *owner, const QString &name, const QRect &bounds, TColor background,
                      const QString &caption, bool checked)
-    : QCheckBox(caption, owner) {
-  PlaceBox(*this, name, bounds, background);
+    : QCheckBox(caption, owner), background_(background) {
+  PlaceBox(*this, name, bounds);
   setTristate(false);
   setChecked(checked);
   // clicked() comes from the user alone (mouse or Space), after the toggle.
@@ -114,7 +116,17 @@ TCheckBox::TCheckBox(QWidget *owner, const QString &name, const QRect &bounds, T
   });
 }
 
+void TRadioButton::paintEvent(QPaintEvent *event) {
+  PaintBox(*this, background_);
+  QRadioButton::paintEvent(event);
+}
+
 bool TCheckBox::hitButton(const QPoint &pos) const { return rect().contains(pos); }
+
+void TCheckBox::paintEvent(QPaintEvent *event) {
+  PaintBox(*this, background_);
+  QCheckBox::paintEvent(event);
+}
 
 void TCheckBox::SetChecked(bool checked) {
   if (checked == isChecked()) {

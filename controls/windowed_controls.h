@@ -29,6 +29,12 @@ class TRadioButton : public QRadioButton {
 public:
   TRadioButton(QWidget *owner, const QString &name, const QRect &bounds, TColor background,
                const QString &caption, bool enabled);
+
+protected:
+  void paintEvent(QPaintEvent *event) override;
+
+private:
+  TColor background_;
 };
 
 // The window reads and sets the state through Checked/SetChecked, never Qt's setChecked:
@@ -48,4 +54,8 @@ public:
 protected:
   // The whole rectangle is the box: a click in the blank beside the caption toggles it.
   bool hitButton(const QPoint &pos) const override;
+  void paintEvent(QPaintEvent *event) override;
+
+private:
+  TColor background_;
 };

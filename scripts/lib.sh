@@ -4,7 +4,7 @@
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # What building and running needs.
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev libjpeg62-turbo-dev
                 fonts-liberation libgtest-dev libgmock-dev libbenchmark-dev)
 # What the tests add: a real X server, a window manager, input and screenshot tools,
 # a session bus, the accessibility bus and its Python client (tests read the window as a

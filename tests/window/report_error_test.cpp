@@ -5,11 +5,20 @@
 #include "calc/float_environment.h"
 #include "test_support.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMimeData>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <cmath>
 
 namespace {
 TEST(ErrorBoxText, FullStopAfterALetterDigitOrNonAscii) {
@@ -101,5 +110,84 @@ TEST(ReportError, TwentyErrorsInARowLeaveTheWindowWorking) {
   EXPECT_EQ(form->Label4->Caption(), QStringLiteral("6"));
   EXPECT_EQ(form->Label9->Caption(), QStringLiteral("9"));
   EXPECT_EQ(answerer.boxes.size(), 20u);
+}
+} // namespace
+
+namespace {
+// Pastes bytes into a field as a program that copied them as UTF-8 text offers them.
+void Paste(QLineEdit &field, const QByteArray &utf8) {
+  auto *data = new QMimeData;
+  data->setData(QStringLiteral("text/plain;charset=utf-8"), utf8);
+  QGuiApplication::clipboard()->setMimeData(data);
+  field.clear();
+  field.paste();
+}
+
+// Whatever a user pastes into a field, the box quotes it exactly, as plain text: a screen
+// reader reads the very characters, the box stays on the screen, every line of the text
+// fits its width or scrolls into view, and OK is in sight and taken by Return.
+TEST(ReportError, QuotesAnyPastedTextExactlyInABoxOnTheScreen) {
+  const struct {
+    const char *what;
+    QByteArray pasted;
+  } cases[] = {
+      {"markup", "<b>12</b>"},
+      {"an entity", "a&lt;b"},
+      {"a lone ampersand", "&"},
+      {"a tag that loads a picture", "<img src=\"/etc/passwd\">"},
+      {"right-to-left marks", "\u200F12\u202Eabc\u202C"},
+      {"a right-to-left script", "\u05E9\u05DC\u05D5\u05DD 12"},
+      {"combining characters", "1e\u0301\u0301\u0301\u0308\u0308"},
+      {"invalid UTF-8", "\xFF\xFE"
+                        "12\xC3"},
+      {"one character", "x"},
+      {"400 characters without a break", QByteArray(400, 'x')},
+      {"40,000 characters without a break", QByteArray(40000, 'x')},
+      {"40,000 characters of words", QByteArray("1100 mAh, ").repeated(4000)},
+  };
+  ErrorBoxAnswerer answerer;
+  auto form = ShowNewForm1();
+  form->Edit1->setText(QStringLiteral("1100"));
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    Paste(*form->Edit2, c.pasted);
+    const QString held = form->Edit2->text();
+    ASSERT_EQ(held, QString::fromUtf8(c.pasted)); // a paste that is not UTF-8 holds U+FFFD
+    const QString expected = QStringLiteral("'%1' is not a valid floating point value.").arg(held);
+
+    answerer.boxes.clear();
+    answerer.inspect = [&](QMessageBox &box) {
+      auto *text = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+      ASSERT_NE(text, nullptr);
+      EXPECT_EQ(QAccessible::queryAccessibleInterface(text)->text(QAccessible::Name), expected);
+
+      EXPECT_TRUE(box.screen()->availableGeometry().contains(box.frameGeometry()))
+          << box.frameGeometry().width() << "x" << box.frameGeometry().height();
+      QAbstractButton *ok = box.button(QMessageBox::Ok);
+      EXPECT_TRUE(ok->isVisible());
+      EXPECT_TRUE(box.rect().contains(QRect(ok->mapTo(&box, QPoint()), ok->size())));
+
+      // Lines no wider than the place they are shown in, and as many as the text needs
+      // (at least its width without blanks over the width of a line).
+      const QWidget *view = text->parentWidget();
+      EXPECT_LE(text->width(), view->width());
+      const QFontMetricsF metrics(text->font());
+      const qreal ink = metrics.horizontalAdvance(QString(expected).remove(u' '));
+      const int lines = static_cast<int>(std::floor(ink / text->width()));
+      EXPECT_GE(text->height(), lines * metrics.height());
+      if (text->height() > view->height()) {
+        const auto *scroll = box.findChild<QScrollArea *>();
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+        EXPECT_EQ(scroll->verticalScrollBar()->maximum(), text->height() - view->height());
+      }
+
+      QTest::keyClick(box.focusWidget() ? box.focusWidget() : &box, Qt::Key_Return);
+      EXPECT_FALSE(box.isVisible()) << "Return did not answer the box";
+    };
+    QTest::mouseClick(form->Label6, Qt::LeftButton);
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes.front().text, expected);
+  }
 }
 } // namespace

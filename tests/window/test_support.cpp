@@ -15,7 +15,12 @@ ErrorBoxAnswerer::ErrorBoxAnswerer() {
     }
     boxes.push_back(
         {box->windowTitle(), box->text(), box->icon(), static_cast<int>(box->buttons().size())});
-    box->button(QMessageBox::Ok)->click();
+    if (inspect) {
+      inspect(*box);
+    }
+    if (box->isVisible()) {
+      box->button(QMessageBox::Ok)->click();
+    }
   });
   poll_.start();
 }

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -33,6 +34,8 @@ class ErrorBoxAnswerer {
 public:
   ErrorBoxAnswerer();
   std::vector<SeenBox> boxes;
+  // Called with each box while it is up, before OK; it may answer the box itself.
+  std::function<void(QMessageBox &)> inspect;
 
 private:
   QTimer poll_;

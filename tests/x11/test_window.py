@@ -203,28 +203,32 @@ class ClosingAndTitleTest(unittest.TestCase):
         self.assertEqual(app.wait_exit(), 0)
         self.assertFalse(win.exists() and win.is_viewable())
 
-    def test_copy_named_MyCalc_is_titled_Mycalc_also_in_its_error_box(self):
+    def test_a_copy_is_titled_after_its_file_name_also_in_its_error_box(self):
         folder = tempfile.mkdtemp(prefix="charge-copy-")
         self.addCleanup(shutil.rmtree, folder)
-        exe = os.path.join(folder, "MyCalc")
-        shutil.copy2(charge_exe(), exe)
-        program = Charge(xs, exe=exe)
-        app, win = program.app, program.win
-        self.addCleanup(app.stop)
-        self.assertEqual(win.title, "Mycalc")
+        # (the copy's file name, the title of its window and of its error box): a name
+        # that is all extension gives an empty title, which must not be filled in.
+        for name, title in (("MyCalc", "Mycalc"), (".hidden", "")):
+            with self.subTest(name=name):
+                exe = os.path.join(folder, name)
+                shutil.copy2(charge_exe(), exe)
+                program = Charge(xs, exe=exe)
+                app, win = program.app, program.win
+                self.addCleanup(app.stop)
+                self.assertEqual((win.title, win.wm_name), (title, title))
 
-        xs.type_text("abc")  # into the capacity field, which has the focus
-        xs.key("Tab")
-        xs.type_text("250")
-        xs.click(*on_screen(*CALCULATE_RIM))
-        box = xs.wait_client(pid=app.pid, window_type="DIALOG")
-        self.assertEqual(box.title, "Mycalc")
-        box.wait_focused()
-        xs.key("Return")
-        box.wait_closed()
+                xs.type_text("abc")  # into the capacity field, which has the focus
+                xs.key("Tab")
+                xs.type_text("250")
+                xs.click(*on_screen(*CALCULATE_RIM))
+                box = xs.wait_client(pid=app.pid, window_type="DIALOG")
+                self.assertEqual((box.title, box.wm_name), (title, title))
+                box.wait_focused()
+                xs.key("Return")
+                box.wait_closed()
 
-        win.close()
-        self.assertEqual(app.wait_exit(), 0)
+                win.close()
+                self.assertEqual(app.wait_exit(), 0)
 
 
 class ErrorBoxTest(unittest.TestCase):

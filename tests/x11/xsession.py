@@ -387,6 +387,12 @@ class Client:
         return name
 
     @property
+    def wm_name(self):
+        """WM_NAME alone, the title as older taskbars read it; None when it is not set."""
+        name = self._property("WM_NAME")
+        return name.decode("latin-1") if isinstance(name, bytes) else name
+
+    @property
     def wm_class(self):
         """(instance, class) from WM_CLASS, or None."""
         return self._window.get_wm_class()
@@ -664,6 +670,19 @@ class XSession:
         named.update((f"{p.name}#{i}", p.pid) for i, p in enumerate(self._programs))
         return named
 
+    def kill_server(self, name):
+        """Kills one of the session's servers outright ('Xvfb', 'openbox'), as a crash or a
+        hard end of the session would, and reaps it. close() still ends the rest."""
+        for server_name, proc in self._servers:
+            if server_name == name and proc.poll() is None:
+                try:
+                    os.killpg(proc.pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+                proc.wait(self.timeout)
+                return
+        raise KeyError(f"no running server named {name!r}")
+
     def _log(self, name):
         return os.path.join(self.work_dir, name + ".log")
 
@@ -780,6 +799,14 @@ class XSession:
         finally:
             probe.destroy()
             self.display.sync()
+
+    def work_area(self):
+        """The part of the screen the window manager leaves to windows (_NET_WORKAREA of the
+        first desktop), the whole screen where it says nothing."""
+        area = self.root.get_full_property(self.atom("_NET_WORKAREA"), Xatom.CARDINAL)
+        if area is None or len(area.value) < 4:
+            return Rect(0, 0, *self.size)
+        return Rect(*(int(v) for v in area.value[:4]))
 
     def window_manager_name(self):
         """The name the running window manager announces (EWMH), or None while none runs."""

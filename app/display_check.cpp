@@ -1,0 +1,135 @@
+#include "app/display_check.h"
+
+#include <QGuiApplication>
+#include <QStringList>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+DisplayCheck *active = nullptr;
+
+void WriteAll(int fd, const char *data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd, data, size);
+    if (written <= 0) {
+      return;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+}
+
+// A display name is the environment's: it may hold anything, a line break included.
+QString Printable(QString text) {
+  for (QChar &c : text) {
+    if (c.category() == QChar::Other_Control) {
+      c = u'?';
+    }
+  }
+  return text;
+}
+} // namespace
+
+std::string NoDisplayLine(const std::string &program) {
+  const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+  const QString x11 = Printable(qEnvironmentVariable("DISPLAY"));
+  const QString wayland = Printable(qEnvironmentVariable("WAYLAND_DISPLAY"));
+  // Unless told otherwise, Qt tries Wayland where a Wayland display is named, then X11.
+  const bool triedWayland =
+      platform.contains(QLatin1String("wayland")) || (platform.isEmpty() && !wayland.isEmpty());
+  const bool triedX11 = platform.contains(QLatin1String("xcb")) || platform.isEmpty();
+
+  QString what;
+  if (triedX11 && !triedWayland && x11.isEmpty() && wayland.isEmpty()) {
+    what = QStringLiteral("neither DISPLAY nor WAYLAND_DISPLAY is set");
+  } else {
+    QStringList failed;
+    if (triedWayland) {
+      failed << (wayland.isEmpty()
+                     ? QStringLiteral("WAYLAND_DISPLAY is not set")
+                     : QStringLiteral("cannot open the Wayland display \"%1\" (WAYLAND_DISPLAY)")
+                           .arg(wayland));
+    }
+    if (triedX11) {
+      failed << (x11.isEmpty()
+                     ? QStringLiteral("DISPLAY is not set")
+                     : QStringLiteral("cannot open the X display \"%1\" (DISPLAY)").arg(x11));
+    }
+    if (failed.isEmpty()) {
+      failed << QStringLiteral("cannot start the display platform \"%1\" (QT_QPA_PLATFORM)")
+                    .arg(Printable(platform));
+    }
+    what = failed.join(QStringLiteral(", and "));
+  }
+  const QString name = QString::fromLocal8Bit(program);
+  return QStringLiteral("%1: no display: %2. Start %1 from a desktop session, or set DISPLAY to a "
+                        "running X server (for example DISPLAY=:0).\n")
+      .arg(name, what)
+      .toLocal8Bit()
+      .toStdString();
+}
+
+DisplayCheck::DisplayCheck(const char *programPath) : program_(programPath) {
+  if (const auto slash = program_.rfind('/'); slash != std::string::npos) {
+    program_.erase(0, slash + 1);
+  }
+  std::fflush(stderr);
+  standardError_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+  held_ = std::tmpfile();
+  if (standardError_ >= 0 && held_ && ::dup2(::fileno(held_), STDERR_FILENO) < 0) {
+    ReleaseStandardError();
+  }
+  active = this;
+  previousHandler_ = qInstallMessageHandler(&DisplayCheck::OnMessage);
+}
+
+DisplayCheck::~DisplayCheck() {
+  qInstallMessageHandler(previousHandler_);
+  active = nullptr;
+  ReleaseStandardError();
+}
+
+// Gives standard error back and passes on what was held back from it.
+void DisplayCheck::ReleaseStandardError() {
+  std::fflush(stderr);
+  if (standardError_ >= 0) {
+    ::dup2(standardError_, STDERR_FILENO);
+    ::close(standardError_);
+    standardError_ = -1;
+    if (held_) {
+      std::rewind(held_);
+      char chunk[4096];
+      ssize_t got;
+      while ((got = ::read(::fileno(held_), chunk, sizeof chunk)) > 0) {
+        WriteAll(STDERR_FILENO, chunk, static_cast<std::size_t>(got));
+      }
+    }
+  }
+  if (held_) {
+    std::fclose(held_);
+    held_ = nullptr;
+  }
+}
+
+void DisplayCheck::OnMessage(QtMsgType type, const QMessageLogContext &context,
+                             const QString &message) {
+  DisplayCheck *check = active;
+  // Qt gives up on start-up with a fatal message before it has a platform: no display.
+  if (type == QtFatalMsg && check && QGuiApplication::platformName().isEmpty()) {
+    const std::string line = NoDisplayLine(check->program_);
+    WriteAll(check->standardError_ >= 0 ? check->standardError_ : STDERR_FILENO, line.data(),
+             line.size());
+    // No application exists to end in order, and Qt's half-made one must not be torn down.
+    std::_Exit(0);
+  }
+  if (type == QtFatalMsg && check) {
+    check->ReleaseStandardError(); // any other fatal error is Qt's to tell, in its own words
+  }
+  if (check && check->previousHandler_) {
+    check->previousHandler_(type, context, message);
+  } else {
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+  }
+}

@@ -1,0 +1,108 @@
+#include "app/error_box.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// The window manager's frame is not known until the box is mapped: leave room for a title
+// bar and borders, as Qt itself assumes when it places a dialog.
+constexpr QSize kFrameAllowance(16, 48);
+// A longer text wraps rather than widen the box past half the screen or this.
+constexpr int kMaxTextWidth = 500;
+} // namespace
+
+ErrorBox::ErrorBox(const QString &title, const QString &text)
+    : QMessageBox(QMessageBox::Critical, title, QString(), QMessageBox::Ok) {
+  setTextFormat(Qt::PlainText);
+  setText(text);
+
+  // A label cannot break a line inside a word, nor scroll: the box's own label goes into a
+  // scroll area and its text is drawn here. Should a Qt lay its box out otherwise, the
+  // label stays where it is and still shows the text plain.
+  auto *grid = qobject_cast<QGridLayout *>(layout());
+  text_ = findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+  const int index = grid && text_ ? grid->indexOf(text_) : -1;
+  if (index < 0) {
+    text_ = nullptr;
+    return;
+  }
+  int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
+  grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+  grid->removeWidget(text_);
+
+  ensurePolished();
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  option.setTextDirection(text_->layoutDirection());
+  layout_.setTextOption(option);
+  layout_.setFont(text_->font());
+  layout_.setText(QString(text).replace(u'\n', QChar::LineSeparator));
+  layout_.setCacheEnabled(true);
+
+  text_->setTextInteractionFlags(Qt::NoTextInteraction); // a selection would not be drawn
+  text_->resize(1, 1); // sized to the scroll area once that has its size
+  text_->installEventFilter(this);
+
+  scroll_ = new QScrollArea(this);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->setWidget(text_);
+  scroll_->viewport()->installEventFilter(this);
+  scroll_->lower(); // a screen reader reads the text first, then the button
+  grid->addWidget(scroll_, row, column, rowSpan, columnSpan);
+  SizeForScreen();
+}
+
+// The box takes the text's size, but never more than the screen has room for; what
+// does not fit then scrolls. The message box sizes itself from these minimums.
+void ErrorBox::SizeForScreen() {
+  const QSize room = screen()->availableGeometry().size() - kFrameAllowance;
+  scroll_->setMinimumSize(1, 1);
+  const QSize around = layout()->totalMinimumSize() - QSize(1, 1); // icon, margins, button
+  const int bar = scroll_->verticalScrollBar()->sizeHint().width();
+  const int widest =
+      std::max(1, std::min({kMaxTextWidth, room.width() / 2, room.width() - around.width() - bar}));
+  const QSize needed = LayOutText(widest);
+  const int tallest = std::max(1, room.height() - around.height());
+  const bool scrolls = needed.height() > tallest;
+  scroll_->setMinimumSize(std::max(1, needed.width()) + (scrolls ? bar : 0),
+                          std::min(needed.height(), tallest));
+}
+
+QSize ErrorBox::LayOutText(int width) {
+  qreal height = 0;
+  qreal widest = 0;
+  layout_.beginLayout();
+  for (QTextLine line = layout_.createLine(); line.isValid(); line = layout_.createLine()) {
+    line.setLineWidth(width);
+    line.setPosition(QPointF(0, height));
+    height += line.height();
+    widest = std::max(widest, line.naturalTextWidth());
+  }
+  layout_.endLayout();
+  return QSize(static_cast<int>(std::ceil(widest)), static_cast<int>(std::ceil(height)));
+}
+
+bool ErrorBox::eventFilter(QObject *watched, QEvent *event) {
+  if (text_ && watched == text_ && event->type() == QEvent::Paint) {
+    QPainter painter(text_);
+    painter.setPen(text_->palette().color(text_->foregroundRole()));
+    layout_.draw(&painter, QPointF(0, 0), {}, static_cast<QPaintEvent *>(event)->rect());
+    return true;
+  }
+  if (scroll_ && watched == scroll_->viewport() && event->type() == QEvent::Resize) {
+    // The text fills whatever width the box gives it.
+    const int width = scroll_->viewport()->width();
+    text_->resize(width, LayOutText(width).height());
+  }
+  return QMessageBox::eventFilter(watched, event);
+}

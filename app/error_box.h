@@ -1,0 +1,29 @@
+#pragma once
+// The box that reports an error: a modal message box with the critical icon and one OK
+// button. Its text often quotes what the user typed or pasted, so it is shown exactly as
+// given, never read as markup, however long: wrapped between words where it can and at any
+// character where it cannot, and scrolled where it does not fit on the screen, with OK
+// always in sight.
+
+#include <QMessageBox>
+#include <QTextLayout>
+
+class QLabel;
+class QScrollArea;
+
+class ErrorBox : public QMessageBox {
+public:
+  ErrorBox(const QString &title, const QString &text);
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+  // Lays the text out in lines of at most `width` pixels; returns the size it takes.
+  QSize LayOutText(int width);
+  void SizeForScreen();
+
+  QLabel *text_ = nullptr; // the message box's own text label, moved into the scroll area
+  QScrollArea *scroll_ = nullptr;
+  QTextLayout layout_;
+};

@@ -1,0 +1,57 @@
+#include "app/session_signals.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+constexpr int kSessionSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+// The signal handler only writes a byte here; the loop reads it. Nothing else is safe to
+// do inside a signal, Qt least of all.
+int wakeUp[2] = {-1, -1}; // read end, write end
+
+void OnSessionSignal(int) {
+  const int savedErrno = errno;
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t written = ::write(wakeUp[1], &byte, 1);
+  errno = savedErrno;
+}
+} // namespace
+
+void StopTheLoopOnSessionSignals() {
+  if (wakeUp[0] >= 0 || ::pipe2(wakeUp, O_CLOEXEC | O_NONBLOCK) != 0) {
+    return;
+  }
+  for (const int signal : kSessionSignals) {
+    struct sigaction current {};
+    if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) {
+      continue;
+    }
+    struct sigaction action {};
+    action.sa_handler = &OnSessionSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(signal, &action, nullptr);
+  }
+}
+
+void AnswerSessionSignals() {
+  if (wakeUp[0] < 0) {
+    return;
+  }
+  auto *notifier =
+      new QSocketNotifier(wakeUp[0], QSocketNotifier::Read, QCoreApplication::instance());
+  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+    char drained[64];
+    while (::read(wakeUp[0], drained, sizeof drained) > 0) {
+    }
+    // As the main window's closing does: the loop ends, and with it the loop of any box
+    // that is up; no window is asked to close.
+    QCoreApplication::exit(0);
+  });
+}

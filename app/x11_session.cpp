@@ -1,0 +1,69 @@
+#include "app/x11_session.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#ifdef CHARGE_HAVE_XCB
+#include <xcb/xcb.h>
+
+namespace {
+xcb_connection_t *X11Connection() {
+  auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t *connection, const char *name) {
+  const xcb_intern_atom_cookie_t cookie =
+      xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+  xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+  std::free(reply);
+  return atom;
+}
+
+xcb_connection_t *watchedConnection = nullptr;
+
+void EndWithZeroIfTheConnectionBroke() {
+  if (watchedConnection && xcb_connection_has_error(watchedConnection)) {
+    std::fflush(nullptr);
+    std::_Exit(0); // already inside exit(): calling it again is undefined
+  }
+}
+} // namespace
+
+void KeepEmptyTitleEmpty(QWidget &window) {
+  xcb_connection_t *connection = X11Connection();
+  if (!connection || !window.windowTitle().isEmpty()) {
+    return;
+  }
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, Atom(connection, "_NET_WM_NAME"),
+                      Atom(connection, "UTF8_STRING"), 8, 0, nullptr);
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                      0, nullptr);
+  xcb_flush(connection);
+}
+
+void EndWithZeroWhenTheDisplayGoes() {
+  if (watchedConnection) {
+    return; // already watched
+  }
+  watchedConnection = X11Connection();
+  if (!watchedConnection) {
+    return;
+  }
+  // Qt's X11 support calls exit(1) when it finds the connection broken; the exit
+  // routines run then, and this one ends the process first.
+  std::atexit(&EndWithZeroIfTheConnectionBroke);
+}
+
+#else
+
+void KeepEmptyTitleEmpty(QWidget &) {}
+void EndWithZeroWhenTheDisplayGoes() {}
+
+#endif

@@ -1,0 +1,15 @@
+#pragma once
+// Where the program runs on X11, two things Qt's own X11 support does otherwise than the
+// program must. On any other window system both do nothing.
+
+class QWidget;
+
+// A window whose title is empty shows an empty title: Qt's X11 support would show the
+// program's file name in its place. Creates the window's native window.
+void KeepEmptyTitleEmpty(QWidget &window);
+
+// Should the X server go away under the program (the session ended without a word), Qt's
+// X11 support ends the process at once with status 1. It ends with status 0 instead, as
+// at any other end of the session. Call once the application object exists; it must then
+// live until the process ends.
+void EndWithZeroWhenTheDisplayGoes();
