@@ -8,6 +8,7 @@
 #include "app/x11_session.h"
 #include "calc/errors.h"
 #include "calc/float_environment.h"
+#include "controls/fonts.h"
 #include "resources/main_icon.h"
 
 #include <QDir>
@@ -19,7 +20,24 @@
 
 namespace {
 TApplication *theApplication = nullptr;
-}
+
+// A text field lays out its first, empty text in the application's font before it takes
+// the window's own: left at the desktop's, that loads a face the window never shows. So
+// the window's font is the application's while the window is built; error boxes get the
+// desktop's back.
+class WindowFontWhileBuilding {
+public:
+  WindowFontWhileBuilding() : desktop_(QApplication::font()) {
+    QApplication::setFont(MakeFont(kWindowFont));
+  }
+  ~WindowFontWhileBuilding() { QApplication::setFont(desktop_); }
+  WindowFontWhileBuilding(const WindowFontWhileBuilding &) = delete;
+  WindowFontWhileBuilding &operator=(const WindowFontWhileBuilding &) = delete;
+
+private:
+  QFont desktop_;
+};
+} // namespace
 
 TApplication::TApplication(const char *programPath)
     : ProgramArguments(programPath), QApplication(argc, argv) {
@@ -29,9 +47,6 @@ TApplication::TApplication(const char *programPath)
   setWindowIcon(
       QIcon(QPixmap::fromImage(QImage(reinterpret_cast<const uchar *>(main_icon::kPixels),
                                       main_icon::kSize, main_icon::kSize, QImage::Format_ARGB32))));
-  // Text fields would otherwise lay out their (empty) text in a default face the window
-  // never shows, loading a font for nothing.
-  setFont(QFont(QStringLiteral("MS Sans Serif")), "QLineEdit");
   // Lets desktops (Wayland ones above all) match the window to its menu entry.
   setDesktopFileName(QStringLiteral("io.github.chargetime.Charge"));
   caretRest_ = std::make_unique<CaretRest>();
@@ -75,7 +90,11 @@ void RunApplication(const char *programPath, const MainFormFactory &makeMainForm
   AnswerSessionSignals();
   EndWithZeroWhenTheDisplayGoes();
   try {
-    application.SetMainForm(makeMainForm());
+    {
+      RegisterFontSubstitutes();
+      const WindowFontWhileBuilding font;
+      application.SetMainForm(makeMainForm());
+    }
     // Closing the main window (window manager, taskbar) closes the last window and so
     // ends the loop; so does the end of the session.
     application.MainForm()->show();

@@ -1,5 +1,4 @@
 #include "app/application.h"
-#include "controls/fonts.h"
 #include "mainwindow/unit1.h"
 
 #include <QtGlobal>
@@ -29,7 +28,6 @@ int main(int, char **argv) {
   PreferXWaylandUnderWayland();
   LeaveOpenGlUnloaded();
   RunApplication(argv[0], [] {
-    RegisterFontSubstitutes();
     Form1 = nullptr;
     auto form = std::make_unique<TForm1>();
     Form1 = form.get();

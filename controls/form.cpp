@@ -14,11 +14,14 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 // Requests whose reports never came (coalesced, or dropped while minimised) are forgotten
 // past this many, so the list cannot grow for ever.
 constexpr std::size_t kMaxPendingMoves = 64;
+// Rows of the window rendered at a time to find the key colour's pixels.
+constexpr int kColourKeyBandRows = 16;
 } // namespace
 
 TForm::TForm(const FormDefinition &definition)
@@ -199,13 +202,27 @@ void TForm::ScheduleColourKeyUpdate() {
 void TForm::ApplyColourKey() {
   colourKeyPending_ = false;
   const qreal scale = devicePixelRatioF();
-  QImage rendered(size() * scale, QImage::Format_RGB32);
-  rendered.setDevicePixelRatio(scale);
+  const QRgb key = keyColor_.Resolve().rgb();
+  // A band of rows at a time, through one small buffer: a render of the whole window
+  // would write a megabyte of fresh memory (four at scale 2), and each new page costs
+  // the kernel a fault. Bands need whole device rows, so at a fractional scale the
+  // window goes in one piece.
+  const int bandRows = scale == std::floor(scale) ? kColourKeyBandRows : height();
+  QImage band(QSize(width(), bandRows) * scale, QImage::Format_RGB32);
+  band.setDevicePixelRatio(scale);
+  QRegion drawn;
   // Without IgnoreMask the render would be clipped to the old shape and miss whatever
   // now paints beyond it (a picture just shown).
   renderingColourKey_ = true;
-  render(&rendered, QPoint(), QRegion(),
-         RenderFlags(DrawWindowBackground | DrawChildren | IgnoreMask));
+  for (int top = 0; top < height(); top += bandRows) {
+    const int rows = std::min(bandRows, height() - top);
+    render(&band, QPoint(), QRegion(0, top, width(), rows),
+           RenderFlags(DrawWindowBackground | DrawChildren | IgnoreMask));
+    QImage rendered(band.constBits(), band.width(), static_cast<int>(rows * scale),
+                    band.bytesPerLine(), band.format());
+    rendered.setDevicePixelRatio(scale);
+    drawn += RegionWithoutColour(rendered, key).translated(0, top);
+  }
   renderingColourKey_ = false;
-  setMask(RegionWithoutColour(rendered, keyColor_.Resolve().rgb()));
+  setMask(drawn);
 }

@@ -1,29 +1,49 @@
 #!/usr/bin/python3
-"""Start-up and footprint of the calculator against a bare Qt 6 Widgets floor.
+"""Start-up, footprint and idle cost of the calculator against a bare Qt 6 Widgets floor.
 
 On a private X session (Xvfb, openbox, a session bus) the calculator and the floor
-program are launched alternately, one at a time, for a number of rounds. For each launch:
+program are launched alternately, one at a time.
+
+Start-up rounds (--rounds), for each launch:
 
   first paint      time from exec until the window is on screen and painted: a few pixels
                    inside the panel, polled straight from the screen, no longer show the
                    desktop colour
   CPU to paint     CPU time the process (all its threads) had used at that moment
+  faults to paint  minor page faults of the process by then: on some virtual machines each
+                   costs tens of microseconds, so fresh memory touched weighs on start-up
   RSS, anon        VmRSS and RssAnon one idle second after the first paint
-  idle CPU         CPU use over a few idle seconds, in % of one core
-  wake-ups         context switches (voluntary and not) per second over those seconds,
-                   summed over all threads
 
-It prints the medians for both programs, the median of the per-round ratios (program /
-floor) and whether each goal holds. The machine may be shared and noisy: only ratios from
-one run mean anything, absolute figures do not carry from one run to another.
+Idle rounds (--idle-rounds), for each launch, once the window has been left alone for a
+while (--settle seconds after the first paint: the text fields' caret blinks for ten
+seconds after the last key or click), three cases one after the other, each over --idle
+seconds:
 
-    /usr/bin/python3 benchmarks/startup/measure.py --build build-bench [--rounds 15]
+  pointer over     the pointer resting on the window's panel
+  pointer away     the pointer resting on the desktop, away from the window
+  minimised        the window minimised through the window manager
+
+and in each case:
+
+  wake-ups         context switches (voluntary and not) per second, summed over all
+                   threads, and per thread
+  CPU              CPU use in % of one core
+
+It prints the medians for both programs, for start-up the median of the per-round ratios
+(program / floor), and whether each goal holds: start-up against the floor, idle in
+absolute figures (the floor's idle figures are there to compare, with no goal). The
+machine may be shared and noisy: only ratios from one run mean anything, absolute
+start-up figures do not carry from one run to another. Wake-up counts and CPU time are
+hurt least by noise.
+
+    /usr/bin/python3 benchmarks/startup/measure.py --build build [--rounds 15] [--idle-rounds 3]
 
 This is a benchmark to run by hand, never a timed test. Its exit status is 1 when a goal
 is missed, so a script can tell without parsing the table.
 """
 
 import argparse
+import collections
 import os
 import statistics
 import sys
@@ -40,19 +60,32 @@ WINDOW_ORIGIN = (238, 299)  # where both programs place their window
 # Inside the calculator's panel and clear of its labels and fields; in the floor's window
 # these show its plain background.
 PROBES = ((100, 150), (60, 250))
+PANEL_POINT = (60, 250)  # where the pointer rests over either window
+AWAY_POINT = (4, 4)  # on the desktop, far from either window
 DESKTOP = (0, 96, 128)
 LAUNCH_TIMEOUT = 30.0
 NS_PER_TICK = 1e9 / os.sysconf("SC_CLK_TCK")
 
-# (key, heading, unit, goal as the highest allowed ratio or None)
+# (key, heading, unit, goal as the highest allowed ratio program / floor, or None)
 METRICS = (
-    ("paint_ms", "first paint", "ms", 1.10),
-    ("cpu_paint_ms", "CPU until painted", "ms", 1.10),
+    ("paint_ms", "first paint", "ms", 1.00),
+    ("cpu_paint_ms", "CPU until painted", "ms", 1.00),
     ("cpu_paint_ticks_ms", "  same from /proc/pid/stat", "ms", None),
+    ("faults_paint", "page faults until painted", "", None),
     ("rss_mib", "RSS after 1 s idle", "MiB", None),
     ("anon_mib", "RssAnon after 1 s idle", "MiB", 1.25),
-    ("idle_cpu_pct", "idle CPU", "% core", 1.10),
-    ("wakeups_per_s", "wake-ups", "/s", None),
+)
+
+# (key, heading) of the idle cases, in the order they are measured
+IDLE_CASES = (
+    ("over", "pointer resting over the window"),
+    ("away", "pointer resting away from the window"),
+    ("minimised", "window minimised"),
+)
+# (key, heading, unit, goal as the highest allowed figure for the program)
+IDLE_METRICS = (
+    ("wakeups_per_s", "wake-ups", "/s", 1.0),
+    ("cpu_pct", "CPU", "% core", 0.05),
 )
 
 
@@ -78,13 +111,22 @@ def cpu_ns(pid):
     return total
 
 
+def _stat_fields(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        # fields[0] is the state, field 3 of proc(5); field n is fields[n - 3].
+        return f.read().rsplit(")", 1)[1].split()
+
+
 def cpu_ticks_ns(pid):
     """utime + stime of the whole process (ended threads included), in ns; its
     resolution is one clock tick (10 ms at 100 Hz)."""
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    # fields[0] is the state (field 3); utime and stime are fields 14 and 15.
+    fields = _stat_fields(pid)
     return (int(fields[11]) + int(fields[12])) * NS_PER_TICK
+
+
+def minor_faults(pid):
+    """Minor page faults of the whole process so far (field 10, minflt)."""
+    return int(_stat_fields(pid)[7])
 
 
 def status_fields(path, names):
@@ -102,16 +144,40 @@ def memory_kib(pid):
     return fields["VmRSS"], fields["RssAnon"]
 
 
-def context_switches(pid):
-    total = 0
+def threads(pid):
+    """{tid: (name, context switches, CPU ns)} of the live threads."""
+    found = {}
     for tid in _tasks(pid):
+        base = f"/proc/{pid}/task/{tid}"
         try:
-            fields = status_fields(f"/proc/{pid}/task/{tid}/status",
-                                   ("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches"))
+            with open(f"{base}/comm") as f:
+                name = f.read().strip()
+            switches = sum(status_fields(f"{base}/status", ("voluntary_ctxt_switches",
+                                                            "nonvoluntary_ctxt_switches")).values())
+            with open(f"{base}/schedstat") as f:
+                cpu = int(f.read().split()[0])
         except (FileNotFoundError, ProcessLookupError):
-            continue
-        total += sum(fields.values())
-    return total
+            continue  # the thread ended meanwhile
+        found[tid] = (name, switches, cpu)
+    return found
+
+
+def idle_sample(pid, seconds):
+    """Wake-ups a second and CPU in % of a core over `seconds`, in all and per thread name
+    (a thread that started meanwhile counts from zero)."""
+    before, t_before = threads(pid), time.monotonic()
+    time.sleep(seconds)
+    after, t_after = threads(pid), time.monotonic()
+    elapsed = t_after - t_before
+    per_thread = collections.Counter()
+    cpu_ns = 0
+    for tid, (name, switches, cpu) in after.items():
+        _, switches_before, cpu_before = before.get(tid, (name, 0, 0))
+        per_thread[name] += (switches - switches_before) / elapsed
+        cpu_ns += cpu - cpu_before
+    return {"wakeups_per_s": sum(per_thread.values()),
+            "cpu_pct": cpu_ns / 1e9 / elapsed * 100,
+            "threads": dict(per_thread)}
 
 
 # --- the screen ----------------------------------------------------------------------
@@ -136,9 +202,9 @@ def wait_for_desktop(probes, desktop, timeout=10.0):
 # --- one launch ----------------------------------------------------------------------
 
 class Launch:
-    def __init__(self, session, probes, desktop, exe, poll_interval, idle_seconds):
+    def __init__(self, session, probes, desktop, exe, poll_interval):
         self.session, self.probes, self.desktop = session, probes, desktop
-        self.exe, self.poll_interval, self.idle_seconds = exe, poll_interval, idle_seconds
+        self.exe, self.poll_interval = exe, poll_interval
 
     def run(self):
         program = self.session.launch([self.exe])
@@ -154,14 +220,10 @@ class Launch:
         painted_at, first_seen, last_desktop_at = self._watch(program, started)
         cpu = cpu_ns(pid)
         cpu_ticks = cpu_ticks_ns(pid)
+        faults = minor_faults(pid)
 
         time.sleep(max(0.0, painted_at + 1.0 - time.monotonic()))
         rss_kib, anon_kib = memory_kib(pid)
-
-        cpu_before, switches_before, t_before = cpu_ns(pid), context_switches(pid), time.monotonic()
-        time.sleep(self.idle_seconds)
-        cpu_after, switches_after, t_after = cpu_ns(pid), context_switches(pid), time.monotonic()
-        idle = t_after - t_before
 
         if not program.running():
             raise RuntimeError(f"{self.exe} ended while measured:\n{program.output()}")
@@ -172,10 +234,9 @@ class Launch:
             "paint_uncertainty_ms": (painted_at - last_desktop_at) * 1e3,
             "cpu_paint_ms": cpu / 1e6,
             "cpu_paint_ticks_ms": cpu_ticks / 1e6,
+            "faults_paint": faults,
             "rss_mib": rss_kib / 1024,
             "anon_mib": anon_kib / 1024,
-            "idle_cpu_pct": (cpu_after - cpu_before) / 1e9 / idle * 100,
-            "wakeups_per_s": (switches_after - switches_before) / idle,
             # A first colour unlike the settled one would mean something other than the
             # window's own painting (a frame, a background) was taken for it.
             "first_colour_settled": first_seen == self.probes.read(),
@@ -203,6 +264,38 @@ class Launch:
                 next_poll = time.monotonic()
 
 
+class IdleLaunch:
+    """One launch left alone: the three idle cases, one after the other."""
+
+    def __init__(self, session, exe, settle_seconds, idle_seconds):
+        self.session, self.exe = session, exe
+        self.settle_seconds, self.idle_seconds = settle_seconds, idle_seconds
+
+    def run(self):
+        program = self.session.launch([self.exe])
+        try:
+            window = program.wait_window()
+            painted_at = time.monotonic()
+            origin = window.geometry()
+            self.session.move(origin.x + PANEL_POINT[0], origin.y + PANEL_POINT[1])
+            time.sleep(max(0.0, painted_at + self.settle_seconds - time.monotonic()))
+            found = {"over": idle_sample(program.pid, self.idle_seconds)}
+
+            self.session.move(*AWAY_POINT)
+            time.sleep(1.0)
+            found["away"] = idle_sample(program.pid, self.idle_seconds)
+
+            window.iconify()
+            poll(window.is_iconic, what=f"{self.exe} minimised")
+            time.sleep(1.0)
+            found["minimised"] = idle_sample(program.pid, self.idle_seconds)
+            if not program.running():
+                raise RuntimeError(f"{self.exe} ended while measured:\n{program.output()}")
+            return found
+        finally:
+            program.stop()
+
+
 # --- report --------------------------------------------------------------------------
 
 def median_ratio(program_runs, floor_runs, key):
@@ -215,8 +308,8 @@ def median(runs, key):
 
 
 def report(program_runs, floor_runs, args):
-    print(f"\n{len(program_runs)} rounds, launches alternating (order swapped every round); "
-          f"idle window {args.idle:g} s")
+    print(f"\nStart-up: {len(program_runs)} rounds, launches alternating (order swapped every "
+          f"round)")
     print(f"program: {args.program}\nfloor:   {args.floor}\n")
     print(f"{'metric':32} {'program':>10} {'floor':>10} {'ratio':>7}  goal")
     failed = False
@@ -227,7 +320,8 @@ def report(program_runs, floor_runs, args):
             held = ratio <= goal
             failed |= not held
             verdict = f"<= {goal:.2f}x  {'pass' if held else 'FAIL'}"
-        print(f"{heading + ' (' + unit + ')':32} {median(program_runs, key):10.2f} "
+        label = f"{heading} ({unit})" if unit else heading
+        print(f"{label:32} {median(program_runs, key):10.2f} "
               f"{median(floor_runs, key):10.2f} {ratio:6.2f}x  {verdict}")
     intervals = [r["paint_uncertainty_ms"] for r in program_runs + floor_runs]
     print("\nratio: median of the per-round ratios program / floor.")
@@ -243,6 +337,33 @@ def report(program_runs, floor_runs, args):
     return failed
 
 
+def report_idle(program_runs, floor_runs, args):
+    if not program_runs:
+        return False
+    print(f"\nIdle: {len(program_runs)} launches of each, alternating; each case over "
+          f"{args.idle:g} s, the first from {args.settle:g} s after the first paint")
+    print(f"\n{'case / metric':40} {'program':>10} {'floor':>10}  goal (program)")
+    failed = False
+    for case, heading in IDLE_CASES:
+        print(heading)
+        for key, metric, unit, goal in IDLE_METRICS:
+            value = statistics.median(r[case][key] for r in program_runs)
+            floor = statistics.median(r[case][key] for r in floor_runs)
+            held = value <= goal
+            failed |= not held
+            print(f"  {metric + ' (' + unit + ')':38} {value:10.3f} {floor:10.3f}  "
+                  f"<= {goal:g}  {'pass' if held else 'FAIL'}")
+        for name, runs in (("program", program_runs), ("floor", floor_runs)):
+            names = sorted({n for r in runs for n in r[case]["threads"]})
+            per_thread = ", ".join(
+                f"{n} {statistics.median(r[case]['threads'].get(n, 0.0) for r in runs):.2f}"
+                for n in names)
+            print(f"    wake-ups by thread, {name}: {per_thread}")
+    print("wake-ups: context switches of all threads a second (/proc/<pid>/task/*/status); "
+          "figures are medians over the launches.")
+    return failed
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--build", default=os.path.join(REPOSITORY, "build"),
@@ -252,8 +373,14 @@ def main():
                         "(default: <build>/benchmarks/startup/charge_startup_floor)")
     parser.add_argument("--rounds", type=int, default=15,
                         help="launches of each program, alternating (default 15)")
-    parser.add_argument("--idle", type=float, default=3.0,
-                        help="seconds over which idle CPU and wake-ups are taken (default 3)")
+    parser.add_argument("--idle-rounds", type=int, default=3,
+                        help="launches of each program left alone for the idle cases "
+                             "(default 3; 0 leaves them out)")
+    parser.add_argument("--settle", type=float, default=12.0,
+                        help="seconds from the first paint until the first idle case "
+                             "(default 12: the caret blinks for 10 s after the last input)")
+    parser.add_argument("--idle", type=float, default=5.0,
+                        help="seconds over which each idle case is taken (default 5)")
     parser.add_argument("--interval", type=float, default=2.0,
                         help="screen poll interval in ms (default 2)")
     parser.add_argument("--verbose", "-v", action="store_true", help="print every launch")
@@ -269,8 +396,9 @@ def main():
     with XSession(background=DESKTOP) as session:
         probes = Probes(session)
         desktop = probes.read()
-        launches = {name: Launch(session, probes, desktop, exe, args.interval / 1e3, args.idle)
-                    for name, exe in (("program", args.program), ("floor", args.floor))}
+        programs = (("program", args.program), ("floor", args.floor))
+        launches = {name: Launch(session, probes, desktop, exe, args.interval / 1e3)
+                    for name, exe in programs}
         runs = {"program": [], "floor": []}
         # One launch of each, not counted: fills the page cache and the font caches and
         # starts whatever the session bus starts on a first request.
@@ -288,7 +416,25 @@ def main():
                         f"{key}={result[key]:.2f}" for key, *_ in METRICS), flush=True)
             if not args.verbose:
                 print(f"round {round_number + 1}/{args.rounds}", file=sys.stderr, flush=True)
+
+        idle_launches = {name: IdleLaunch(session, exe, args.settle, args.idle)
+                         for name, exe in programs}
+        idle_runs = {"program": [], "floor": []}
+        for round_number in range(args.idle_rounds):
+            order = ("program", "floor") if round_number % 2 == 0 else ("floor", "program")
+            for name in order:
+                result = idle_launches[name].run()
+                idle_runs[name].append(result)
+                wait_for_desktop(probes, desktop)
+                if args.verbose:
+                    print(f"idle {round_number + 1} {name:7} " + " ".join(
+                        f"{case}={result[case]['wakeups_per_s']:.2f}/s,"
+                        f"{result[case]['cpu_pct']:.3f}%" for case, _ in IDLE_CASES), flush=True)
+            if not args.verbose:
+                print(f"idle round {round_number + 1}/{args.idle_rounds}", file=sys.stderr,
+                      flush=True)
     failed = report(runs["program"], runs["floor"], args)
+    failed |= report_idle(idle_runs["program"], idle_runs["floor"], args)
     return 1 if failed else 0
 
 

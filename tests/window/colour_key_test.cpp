@@ -24,6 +24,34 @@ TEST_F(ColourKey, OnlyThePanelIsSeenAndHit) {
   EXPECT_EQ(mask.boundingRect(), QRect(16, 16, 417, 265));
 }
 
+// Pixel for pixel, whatever shows: the window is found out band by band, and nothing may
+// slip at the seams.
+TEST_F(ColourKey, TheMaskIsEveryPixelNotOfTheKeyColour) {
+  const QRgb key = qRgb(255, 0, 255);
+  const struct {
+    const char *name;
+    bool image1, image2;
+  } cases[] = {{"at start-up", false, false},
+               {"the charger's photograph shown", true, false},
+               {"both photographs shown", true, true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    form->Image1->SetVisible(c.image1);
+    form->Image2->SetVisible(c.image2);
+    form->ApplyColourKey();
+    const QImage window = RenderForm(*form);
+    const QRegion mask = form->mask();
+    int wrong = 0;
+    for (int y = 0; y < window.height(); ++y) {
+      for (int x = 0; x < window.width(); ++x) {
+        wrong +=
+            mask.contains(QPoint(x, y)) != ((window.pixel(x, y) & RGB_MASK) != (key & RGB_MASK));
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 TEST_F(ColourKey, FollowsThePicturesAsTheyShowAndHide) {
   form->Image1->SetVisible(true);
   QTRY_VERIFY(form->mask().contains(QPoint(500, 100)));

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -17,8 +18,8 @@
 #include <stdexcept>
 
 namespace {
-// Answers the error box with OK and tells the parent what it said and which windows
-// of the program were showing meanwhile.
+// Answers the error box with OK and tells the parent what it said, which windows of the
+// program were showing meanwhile and whether it was in the desktop's font.
 void AnswerErrorBoxes() {
   auto *poll = new QTimer(qApp);
   QObject::connect(poll, &QTimer::timeout, [] {
@@ -32,8 +33,10 @@ void AnswerErrorBoxes() {
         ++otherWindows;
       }
     }
-    std::fprintf(stderr, "box title=[%s] text=[%s] other windows=%d\n",
-                 qPrintable(box->windowTitle()), qPrintable(box->text()), otherWindows);
+    const bool desktopFont = box->font() == QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    std::fprintf(stderr, "box title=[%s] text=[%s] other windows=%d desktop font=%s\n",
+                 qPrintable(box->windowTitle()), qPrintable(box->text()), otherWindows,
+                 desktopFont ? "yes" : "no");
     box->button(QMessageBox::Ok)->click();
   });
   poll->start(5);
@@ -59,14 +62,14 @@ protected:
 };
 
 TEST_F(StartUp, NoFreeTimerShowsTheBoxWithoutAWindowAndEndsWithZero) {
-  EXPECT_EXIT(
-      RunApplication(program,
-                     [] {
-                       static NoFreeTimers none;
-                       return BuildForm1(none);
-                     }),
-      ::testing::ExitedWithCode(0),
-      "title=\\[startup_tests\\] text=\\[Not enough timers available\\.\\] other windows=0");
+  EXPECT_EXIT(RunApplication(program,
+                             [] {
+                               static NoFreeTimers none;
+                               return BuildForm1(none);
+                             }),
+              ::testing::ExitedWithCode(0),
+              "title=\\[startup_tests\\] text=\\[Not enough timers available\\.\\] other windows=0 "
+              "desktop font=yes");
 }
 
 TEST_F(StartUp, AnythingElseEscapingStartUpIsReportedWithAnEmptyText) {
