@@ -1,7 +1,9 @@
 #include "app/error_box.h"
 
+#include <QCursor>
 #include <QEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
@@ -65,7 +67,9 @@ ErrorBox::ErrorBox(const QString &title, const QString &text)
 // The box takes the text's size, but never more than the screen has room for; what
 // does not fit then scrolls. The message box sizes itself from these minimums.
 void ErrorBox::SizeForScreen() {
-  const QSize room = screen()->availableGeometry().size() - kFrameAllowance;
+  // A box without an owner window comes up on the screen under the pointer.
+  const QScreen *shownOn = QGuiApplication::screenAt(QCursor::pos());
+  const QSize room = (shownOn ? shownOn : screen())->availableGeometry().size() - kFrameAllowance;
   scroll_->setMinimumSize(1, 1);
   const QSize around = layout()->totalMinimumSize() - QSize(1, 1); // icon, margins, button
   const int bar = scroll_->verticalScrollBar()->sizeHint().width();

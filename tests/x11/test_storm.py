@@ -378,11 +378,15 @@ class Storm:
         for box in ("ENG", "RUS"):
             left, top = CHECK_BOXES[box]
             xs.click(*self.press_point((left + 7, top + 8)))
-        xs.set_clipboard(ALPHABET)  # typed, letters missing from the keymap may come out wrong
+        # Every character the storm types (typed, letters missing from the keymap may come
+        # out wrong), as long as its longest paste: the error box that quotes it scrolls.
+        longest = max(PASTE_LENGTHS)
+        text = (ALPHABET * (longest // len(ALPHABET) + 1))[:longest]
+        xs.set_clipboard(text)
         for field, point in zip((CAPACITY_FIELD, CURRENT_FIELD), FIELDS):
             xs.click(*self.press_point(point))
             xs.key("ctrl+a", "ctrl+v")
-            poll(lambda: self.program.control(field).text == ALPHABET,
+            poll(lambda: self.program.control(field).text == text,
                  what="the field to hold every character typed in the storm")
         xs.click(*self.press_point(CALCULATE_RIM))
         box, _ = self.program.wait_error_box()
