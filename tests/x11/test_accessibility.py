@@ -20,8 +20,8 @@ xs = XSession(background=DESKTOP)  # one session for all tests of this file
 def setUpModule():
     xs.start()
     # Listening before the program starts, so that it knows from its start-up that its
-    # name changes are heard.
-    xs.start_accessibility_reader()
+    # name changes, and the notifications it shows, are heard.
+    xs.start_accessibility_reader(event_types=(NAME_CHANGED, SHOWN))
 
 
 def tearDownModule():

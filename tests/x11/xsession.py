@@ -86,10 +86,11 @@ def accessible_windows(tree):
 # name change from Qt: the name is read from the object).
 AccessibleEvent = namedtuple("AccessibleEvent", "type role name detail")
 
-# Events the accessibility reader listens for. A Qt program sends only those that some
-# listener has registered for, and learns of a new listener a moment after it registers.
-_ACCESSIBLE_EVENT_TYPES = ("object:property-change:accessible-name",
-                           "object:state-changed:showing")
+# Events the accessibility reader listens for unless told others. A Qt program sends only
+# those that some listener has registered for, and learns of a new listener a moment after
+# it registers. (Every event a program sends costs it memory for a while: listening for
+# more than a test needs makes its memory harder to judge.)
+_ACCESSIBLE_EVENT_TYPES = ("object:property-change:accessible-name",)
 
 # A reader of accessibility trees, run as a child process with the session's environment so
 # that the test process never ties itself to one session's accessibility bus. It serves one
@@ -106,7 +107,7 @@ import json, sys
 import pyatspi
 from gi.repository import Atspi, GLib
 
-EVENT_TYPES = %r
+EVENT_TYPES = json.loads(sys.argv[1])
 heard = []  # [pid, type, role, name, detail]
 
 def on_event(event):
@@ -219,7 +220,7 @@ for line in sys.stdin:
             except Exception as error:
                 answer = {"error": f"{type(error).__name__}: {error}"}
     print(json.dumps(answer), flush=True)
-""" % (_ACCESSIBLE_EVENT_TYPES,)
+"""
 
 
 def poll(condition, timeout=DEFAULT_TIMEOUT, what="condition"):
@@ -615,6 +616,7 @@ class XSession:
         self._atoms = {}
         self._reader = None  # the accessibility reader, started when first needed
         self._sigterm = SigtermAsExit()
+        self._reader_events = _ACCESSIBLE_EVENT_TYPES
 
     # --- start and stop -------------------------------------------------------------
 
@@ -968,8 +970,13 @@ class XSession:
         so it has most probably handled the input it had been sent before."""
         self._ask_reader({"pid": pid, "ping": True})
 
-    def start_accessibility_reader(self):
-        """Starts the accessibility reader now, listening for events, if it is not running."""
+    def start_accessibility_reader(self, event_types=_ACCESSIBLE_EVENT_TYPES):
+        """Starts the accessibility reader now, listening for events of `event_types` (such
+        as 'object:state-changed:showing'), if it is not running; it keeps listening for
+        those when it has to start again."""
+        if self._reader is not None and tuple(event_types) != self._reader_events:
+            raise RuntimeError(f"the accessibility reader listens for {self._reader_events}")
+        self._reader_events = tuple(event_types)
         self._accessibility_reader()
 
     def _ask_reader(self, request):
@@ -1003,7 +1010,8 @@ class XSession:
         if self._reader is None:
             with open(self._log("accessibility-reader"), "ab") as log:
                 reader = subprocess.Popen(
-                    [sys.executable, "-c", _ACCESSIBILITY_READER_SCRIPT], env=self.env,
+                    [sys.executable, "-c", _ACCESSIBILITY_READER_SCRIPT,
+                     json.dumps(self._reader_events)], env=self.env,
                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log, text=True,
                     start_new_session=True, preexec_fn=_end_with_parent)
             self._reader = reader
