@@ -16,7 +16,7 @@ TEST_PACKAGES=(xvfb openbox xdotool xclip x11-utils imagemagick python3 python3-
                dbus dbus-x11 clang libclang-rt-14-dev
                python3-pyatspi at-spi2-core orca speech-dispatcher
                speech-dispatcher-audio-plugins desktop-file-utils appstream dpkg-dev
-               lintian man-db groff-base clang-format-16 weston xwayland qt6-wayland)
+               lintian man-db groff-base clang-format weston xwayland qt6-wayland)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
