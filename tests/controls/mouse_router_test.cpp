@@ -85,6 +85,11 @@ protected:
     for (TCheckBox *box : {form->Box, form->Keyed}) {
       box->OnClick = [this](QObject *sender) { Hear(Entry(sender, "Click")); };
     }
+    // The pointer comes to rest on the form's own colour, whatever the test before left it:
+    // Qt drops a move to where the pointer already is, so the second move always arrives.
+    QTest::mouseMove(window, {294, 194});
+    QTest::mouseMove(window, {295, 195});
+    heard.clear();
   }
 
   void TearDown() override {
@@ -343,7 +348,7 @@ TEST_F(MouseRouterContract, HoverFollowsTheRoutedControl) {
     std::vector<std::string> heard;
     Qt::CursorShape pointer;
   } moves[] = {
-      {{150, 140}, {"Panel.Enter"}, Qt::ArrowCursor},
+      {{150, 140}, {"Form.Leave", "Panel.Enter"}, Qt::ArrowCursor},
       {{160, 150}, {}, Qt::ArrowCursor},
       {{50, 40}, {"Panel.Leave", "Field.Enter"}, Qt::IBeamCursor},
       {{110, 70}, {"Field.Leave", "Box.Enter"}, Qt::ArrowCursor},
