@@ -10,6 +10,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 QByteArray readResource(const char *path) {
@@ -33,6 +35,8 @@ struct Photo {
   const char *path;
   qsizetype nominalBytes;
 };
+
+void PrintTo(const Photo &photo, std::ostream *out) { *out << photo.path; }
 
 class EmbeddedPhoto : public ::testing::TestWithParam<Photo> {};
 

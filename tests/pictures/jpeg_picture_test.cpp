@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -91,6 +92,8 @@ struct Photo {
   int greenBars;
 };
 
+void PrintTo(const Photo &photo, std::ostream *out) { *out << photo.path; }
+
 class EmbeddedPhotoDecode : public ::testing::TestWithParam<Photo> {
 protected:
   QByteArray file = readResource(GetParam().path);
@@ -136,6 +139,8 @@ struct Damage {
   std::string name;
   std::function<QByteArray(const QByteArray &)> apply;
 };
+
+void PrintTo(const Damage &damage, std::ostream *out) { *out << damage.name; }
 
 qsizetype frameOffset(const QByteArray &file) {
   return findSegment(*readJpegSegments(file), 0xC0)->payloadOffset;

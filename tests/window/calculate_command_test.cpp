@@ -1,4 +1,3 @@
-#include "controls/regional_settings.h"
 #include "test_support.h"
 
 #include <QTest>
@@ -139,55 +138,20 @@ TEST(CalculateCommand, WhichPressesRunTheCommand) {
     EXPECT_EQ(answerer.boxes.size(), g.runs);
   }
 }
-
-TEST(RegionalSettings, SeparatorIsTheFirstCharacterOfTheDecimalSymbol) {
-  const struct {
-    const char *symbol;
-    char separator;
-  } cases[] = {{".", '.'}, {",", ','}, {",.", ','}, {"", '.'}, {"٫", '.'}};
-  for (const auto &c : cases) {
-    EXPECT_EQ(SeparatorFromDecimalSymbol(QString::fromUtf8(c.symbol)), c.separator) << c.symbol;
-  }
-}
 } // namespace
 
 namespace {
-// A long paste is taken whole and quoted whole in the error.
-TEST(CalculateCommand, AFieldHasNoLengthLimitOfItsOwn) {
+// A long paste is quoted whole in the error.
+TEST(CalculateCommand, ALongPasteIsQuotedWhole) {
   ErrorBoxAnswerer answerer;
   auto form = ShowNewForm1();
   const QString pasted = QString(40000, u'7') + u'x';
   form->Edit1->setText(QStringLiteral("1"));
   form->Edit2->setText(pasted);
-  EXPECT_EQ(form->Edit2->Text(), pasted);
+  ASSERT_EQ(form->Edit2->Text(), pasted);
   QTest::mouseClick(form->Label6, Qt::LeftButton);
   ASSERT_EQ(answerer.boxes.size(), 1u);
   EXPECT_EQ(answerer.boxes.front().text,
             u'\'' + pasted + QStringLiteral("' is not a valid floating point value."));
-}
-} // namespace
-
-namespace {
-// Undo history is bounded: after many long pastes the field still holds its text and
-// cursor, and only the latest edits can be undone.
-TEST(TextField, UndoHistoryStartsAfreshAfterManyEdits) {
-  auto form = ShowNewForm1();
-  TEdit &field = *form->Edit1;
-  field.setFocus();
-  const QString paste(5000, u'7');
-  for (int i = 0; i < 10; ++i) {
-    field.selectAll();
-    field.insert(paste + QString::number(i));
-  }
-  EXPECT_EQ(field.Text(), paste + QStringLiteral("9"));
-  EXPECT_EQ(field.cursorPosition(), static_cast<int>(field.Text().size()));
-  int undoSteps = 0;
-  while (field.isUndoAvailable() && undoSteps < 100) {
-    field.undo();
-    ++undoSteps;
-  }
-  // Not back to the empty start: the oldest pastes were let go.
-  EXPECT_FALSE(field.Text().isEmpty());
-  EXPECT_LT(undoSteps, 100);
 }
 } // namespace

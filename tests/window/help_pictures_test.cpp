@@ -46,8 +46,8 @@ TEST(HelpPictures, TheCapacityPictureLiesAboveTheOther) {
   auto form = ShowNewForm1();
   QTest::mouseMove(form.get(), kLabel8);
   QTest::mouseMove(form.get(), kLabel7);
-  EXPECT_EQ(form->childAt(QPoint(400, 100)), form->Image2);
-  EXPECT_EQ(form->childAt(QPoint(400, 215)), form->Image1); // its bottom rows stay visible
+  EXPECT_EQ(form->ControlAt(QPoint(400, 100)), form->Image2);
+  EXPECT_EQ(form->ControlAt(QPoint(400, 215)), form->Image1); // its bottom rows stay visible
 }
 
 TEST(HelpPictures, CloseAndMinimiseCannotBePressedUnderAPicture) {

@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -98,7 +99,7 @@ TEST_F(WindowDefinition, ALabelGrowsRightAndDownFromItsCorner) {
   EXPECT_GT(form->Label4->width(), narrow);
   // It now reaches under the unit caption created after it, which covers it there.
   EXPECT_GT(form->Label4->geometry().right(), form->Label10->x());
-  EXPECT_EQ(form->childAt(form->Label10->pos() + QPoint(1, 1)), form->Label10);
+  EXPECT_EQ(form->ControlAt(form->Label10->pos() + QPoint(1, 1)), form->Label10);
   form->Label4->SetCaption(QString());
   // An empty caption measures as one blank.
   EXPECT_EQ(form->Label4->size(), QFontMetrics(form->Label4->font()).size(0, QStringLiteral(" ")));
@@ -179,31 +180,43 @@ TEST_F(WindowDefinition, PaintsItsColours) {
   }
 }
 
+// Where the window's own router sends an event at each point (nothing there is Qt's to
+// decide): what no control covers is see-through, the text fields and check boxes come
+// before every self-drawn control, and of those the topmost visible one whose rectangle
+// holds the point.
 TEST_F(WindowDefinition, MouseGoesToTheTopmostEnabledControlByRectangle) {
   const struct {
     QPoint at;
-    const char *receiver;
+    const char *receiver; // "nobody": the event passes to what lies below the window
   } cases[] = {
       {{100, 150}, "Shape1"},
       // Over the disabled NI-CD and NI-MH buttons.
       {{90, 62}, "Shape1"},
       {{150, 62}, "Shape1"},
       {{225, 62}, "CheckBox1"},
+      // The blank part of the ENG and RUS boxes, beside their captions.
+      {{268, 64}, "CheckBox1"},
+      {{334, 64}, "CheckBox2"},
       {{200, 100}, "Edit1"},
       {{130, 205}, "Shape4"},
       {{200, 225}, "Label6"},
       // Corners of the close square outside its rounded figure, and of the minimise
-      // square outside its circle.
+      // square outside its circle; hidden pictures lie over both.
       {{392, 32}, "Shape2"},
       {{360, 32}, "Shape3"},
       {{290, 100}, "Label7"},
+      // The see-through area: beyond the panel, and the panel's corner outside its rounding.
+      {{500, 100}, "nobody"},
+      {{18, 18}, "nobody"},
   };
   for (const auto &c : cases) {
-    QWidget *hit = form->childAt(c.at);
-    ASSERT_NE(hit, nullptr) << c.receiver;
-    EXPECT_EQ(hit->objectName(), c.receiver) << c.at.x() << "," << c.at.y();
+    QWidget *hit = form->ControlAt(c.at);
+    EXPECT_EQ(hit ? hit->objectName().toStdString() : "nobody", c.receiver)
+        << c.at.x() << "," << c.at.y();
   }
   form->Image1->SetVisible(true);
-  EXPECT_EQ(form->childAt({395, 40}), form->Image1); // a shown picture covers the controls
+  QCoreApplication::processEvents(); // the see-through area follows the shown picture
+  EXPECT_EQ(form->ControlAt({395, 40}), form->Image1); // a shown picture covers the controls
+  EXPECT_EQ(form->ControlAt({500, 100}), form->Image1);
 }
 } // namespace
