@@ -154,8 +154,9 @@ void TForm::showEvent(QShowEvent *event) {
 }
 
 bool TForm::event(QEvent *event) {
-  // Where the overlay clears the key colour, a frame painted before a pending update
-  // would clear by the old region and show the key where a control was just hidden.
+  // The queued key update normally runs before the update request, which Qt posts at a
+  // lower priority. A paint asked for at once would otherwise clear by the old region and
+  // show the key colour where a control was just hidden.
   if (event->type() == QEvent::UpdateRequest && seeThrough_ && colourKeyPending_) {
     ApplyColourKey();
   }
