@@ -7,7 +7,7 @@ what lies below the window (the desktop, or a window of the test's own) at every
 the window outside the panel and a shown picture, the panel's rounded-off corners included.
 Presses at such points reach the window below (with the middle button, which does not make
 weston raise the window pressed over the program; once at the end with the left and the
-right one). Both hold in every state the window goes
+right one), and a press on the panel does not. Both hold in every state the window goes
 through: at start, with a help picture shown and hidden again, after the switch to English,
 and after it is minimised and restored (through weston's window switcher, Super+Tab: weston
 has no taskbar).
@@ -124,18 +124,17 @@ class SeeThroughOnWaylandTest(unittest.TestCase):
             before = ws.screenshot()
             for _ in range(MAX_SWITCHES):
                 xs.key("Tab")
-                shown = []
+                last = [None]  # the screenshot before this one
 
                 # The switcher dims every window but the one it has come to: once the
                 # screen has changed and holds still, it shows this press's choice.
                 def settled():
                     shot = ws.screenshot()
-                    if shot.rgb != before.rgb and shown and shot.rgb == shown[-1].rgb:
-                        return True
-                    shown.append(shot)
-                    return False
+                    still = last[0] is not None and shot.rgb == last[0].rgb
+                    last[0] = shot
+                    return still and shot.rgb != before.rgb
                 poll(settled, what="weston's switcher to move on")
-                before = shown[-1]
+                before = last[0]
                 if program_shown(before, origin, drawn):
                     return
         finally:
