@@ -2,6 +2,7 @@
 
 #include "controls/form.h"
 #include "controls/graphic_control.h"
+#include "controls/see_through_overlay.h"
 
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
@@ -82,32 +83,54 @@ public:
   int indexOfChild(const QAccessibleInterface *) const override { return -1; }
 };
 
+SeeThroughOverlay *OverlayOf(const QObject &window) {
+  for (QObject *child : window.children()) {
+    if (auto *overlay = dynamic_cast<SeeThroughOverlay *>(child)) {
+      return overlay;
+    }
+  }
+  return nullptr;
+}
+
 // A frame, as readers expect of a top-level window (Qt reads a plain widget as a filler,
-// which readers do not introduce), named by the form's caption. Its announcement, once
-// there is one, is its last child.
+// which readers do not introduce), named by the form's caption. Its children are its
+// controls, without the see-through overlay, which is none (it draws nothing a reader
+// could tell of); then its announcement, once there is one.
 class AccessibleForm : public QAccessibleWidget {
 public:
   explicit AccessibleForm(TForm *form) : QAccessibleWidget(form, QAccessible::Window) {}
 
-  int childCount() const override {
-    return QAccessibleWidget::childCount() + (AnnouncementOf(*object()) ? 1 : 0);
-  }
+  int childCount() const override { return Controls() + (AnnouncementOf(*object()) ? 1 : 0); }
 
   QAccessibleInterface *child(int index) const override {
-    const int controls = QAccessibleWidget::childCount();
-    if (index == controls) {
+    if (index == Controls()) {
       return QAccessible::queryAccessibleInterface(AnnouncementOf(*object()));
     }
-    return QAccessibleWidget::child(index);
+    const int overlay = OverlayIndex();
+    return QAccessibleWidget::child(overlay >= 0 && index >= overlay ? index + 1 : index);
   }
 
   int indexOfChild(const QAccessibleInterface *child) const override {
     if (child != nullptr && child->object() != nullptr &&
         child->object() == AnnouncementOf(*object())) {
-      return QAccessibleWidget::childCount();
+      return Controls();
     }
-    return QAccessibleWidget::indexOfChild(child);
+    const int index = QAccessibleWidget::indexOfChild(child);
+    const int overlay = OverlayIndex();
+    if (overlay < 0 || index < overlay) {
+      return index;
+    }
+    return index == overlay ? -1 : index - 1;
   }
+
+private:
+  // Where Qt lists the overlay among the form's child widgets, or -1.
+  int OverlayIndex() const {
+    SeeThroughOverlay *overlay = OverlayOf(*object());
+    return overlay ? QAccessibleWidget::indexOfChild(QAccessible::queryAccessibleInterface(overlay))
+                   : -1;
+  }
+  int Controls() const { return QAccessibleWidget::childCount() - (OverlayIndex() >= 0 ? 1 : 0); }
 };
 
 QAccessibleInterface *AccessibleFor(const QString &, QObject *object) {

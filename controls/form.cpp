@@ -4,6 +4,7 @@
 #include "controls/colour_key.h"
 #include "controls/fonts.h"
 #include "controls/mouse_router.h"
+#include "controls/see_through_overlay.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -35,6 +36,11 @@ TForm::TForm(const FormDefinition &definition)
   setFixedSize(definition.clientWidth, definition.clientHeight);
   move(left_, top_);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  if (MaskShapesInputOnly()) {
+    // The alpha channel has to be there when the surface is made.
+    setAttribute(Qt::WA_TranslucentBackground);
+    seeThrough_ = new SeeThroughOverlay(*this);
+  }
   setAccessibleName(caption_);
 }
 
@@ -139,9 +145,22 @@ void TForm::showEvent(QShowEvent *event) {
     routedWindow_ = windowHandle();
     routedWindow_->installEventFilter(router_);
   }
+  if (seeThrough_) {
+    seeThrough_->Cover(); // over the controls created since
+  }
   // Before the window is mapped, so the key colour never flashes on screen.
   ApplyColourKey();
   QWidget::showEvent(event);
+}
+
+bool TForm::event(QEvent *event) {
+  // The queued key update normally runs before the update request, which Qt posts at a
+  // lower priority. A paint asked for at once would otherwise clear by the old region and
+  // show the key colour where a control was just hidden.
+  if (event->type() == QEvent::UpdateRequest && seeThrough_ && colourKeyPending_) {
+    ApplyColourKey();
+  }
+  return QWidget::event(event);
 }
 
 void TForm::WatchForColourKeyChanges(QWidget &control) { control.installEventFilter(this); }
@@ -214,6 +233,9 @@ void TForm::ApplyColourKey() {
   // Without IgnoreMask the render would be clipped to the old shape and miss whatever
   // now paints beyond it (a picture just shown).
   renderingColourKey_ = true;
+  if (seeThrough_) {
+    seeThrough_->SetSuspended(true);
+  }
   for (int top = 0; top < height(); top += bandRows) {
     const int rows = std::min(bandRows, height() - top);
     render(&band, QPoint(), QRegion(0, top, width(), rows),
@@ -224,5 +246,9 @@ void TForm::ApplyColourKey() {
     drawn += RegionWithoutColour(rendered, key).translated(0, top);
   }
   renderingColourKey_ = false;
-  setMask(drawn);
+  setMask(drawn); // on X11 what is shown and hit; elsewhere only what is hit
+  if (seeThrough_) {
+    seeThrough_->SetSuspended(false);
+    seeThrough_->SetDrawn(drawn);
+  }
 }

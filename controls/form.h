@@ -22,6 +22,7 @@
 void CancelMouseCapture();
 
 class MouseRouter;
+class SeeThroughOverlay;
 
 class TForm : public QWidget {
 public:
@@ -70,6 +71,7 @@ protected:
   void moveEvent(QMoveEvent *event) override;
   void changeEvent(QEvent *event) override;
   void showEvent(QShowEvent *event) override;
+  bool event(QEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -87,6 +89,8 @@ private:
   TWindowState windowState_ = TWindowState::wsNormal;
   bool colourKeyPending_ = false;
   bool renderingColourKey_ = false;
+  // Where the mask does not hide the key colour (MaskShapesInputOnly), or nullptr.
+  SeeThroughOverlay *seeThrough_ = nullptr;
 
   // Positions asked of the window manager whose reports have not come back yet, oldest
   // first.

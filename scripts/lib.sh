@@ -11,12 +11,14 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev libjpe
 # screen reader does), a real screen reader with a speech server whose speech goes
 # nowhere (Orca; speech-dispatcher's dummy module into ALSA's null device), clang's fuzzer
 # runtime, the package validators (lintian reads the manual page through man-db and groff),
-# the formatter, and a Wayland compositor with Xwayland and Qt's Wayland plugin.
+# the formatter, and a Wayland compositor with Xwayland and Qt's Wayland plugin, with GTK
+# for a Python test window below the program on Wayland.
 TEST_PACKAGES=(xvfb openbox xdotool xclip x11-utils imagemagick python3 python3-xlib
                dbus dbus-x11 clang libclang-rt-14-dev
                python3-pyatspi at-spi2-core orca speech-dispatcher
                speech-dispatcher-audio-plugins desktop-file-utils appstream dpkg-dev
-               lintian man-db groff-base clang-format weston xwayland qt6-wayland)
+               lintian man-db groff-base clang-format weston xwayland qt6-wayland
+               python3-gi gir1.2-gtk-3.0)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

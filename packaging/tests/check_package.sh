@@ -119,6 +119,8 @@ case $mode in
     done
     # The one dependency no library reveals: the face the captions are measured in.
     grep -Eq "(^|, )fonts-liberation(,|$)" <<<"$depends" || fail "Depends lacks fonts-liberation: $depends"
+    # On a desktop without XWayland the program runs on Qt's Wayland plugin.
+    grep -Eq "(^|, )qt6-wayland(,|$)" <<<"$(field Recommends)" || fail "Recommends lacks qt6-wayland: $(field Recommends)"
 
     contents=$(dpkg-deb -c "$deb")
     for f in "${expected_files[@]}"; do
