@@ -1,6 +1,6 @@
 #pragma once
 // Where a window is, as the program must read it while it moves the window itself: the
-// place last asked for, until the window system reports a place that nobody asked for.
+// place last asked for, until the window system reports a place no waiting request names.
 //
 // Requests are answered late, in the order they were made, each by a report of the
 // place the window then has; reports of places the window was moved to by someone else
