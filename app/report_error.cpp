@@ -1,6 +1,7 @@
 #include "app/report_error.h"
 
 #include "app/application.h"
+#include "app/control_marks.h"
 #include "app/error_box.h"
 #include "app/x11_session.h"
 #include "calc/float_environment.h"
@@ -28,10 +29,18 @@ void ReportError(const calc::Exception &error) {
   QPointer<QWidget> focus = QApplication::focusWidget();
   QPointer<QWidget> active = QApplication::activeWindow();
 
-  ErrorBox box(TApplication::Title(), ErrorBoxText(QString::fromUtf8(error.what())));
+  // The whole message, NULs included (what() would end it at the first), every character
+  // of it visible.
+  ErrorBox box(TApplication::Title(),
+               MarkControlCharacters(ErrorBoxText(QString::fromStdString(error.message()))));
   box.setObjectName(QStringLiteral("ErrorBox"));
   box.setWindowModality(Qt::ApplicationModal);
   KeepEmptyTitleEmpty(box);
+  // The program's one taskbar entry is its main window's; before there is one, the box is.
+  if (const TApplication *application = TApplication::Instance();
+      application && application->MainForm() && application->MainForm()->isVisible()) {
+    KeepOffTheTaskbar(box);
+  }
   box.exec();
 
   if (active) {

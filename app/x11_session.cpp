@@ -48,6 +48,19 @@ void KeepEmptyTitleEmpty(QWidget &window) {
   xcb_flush(connection);
 }
 
+void KeepOffTheTaskbar(QWidget &box) {
+  xcb_connection_t *connection = X11Connection();
+  if (!connection) {
+    return;
+  }
+  // Set on the window before it is mapped, where the window manager reads it; Qt adds its
+  // own states (modal) to those it finds there.
+  const xcb_atom_t skipTaskbar = Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+  xcb_change_property(connection, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(box.winId()),
+                      Atom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1, &skipTaskbar);
+  xcb_flush(connection);
+}
+
 void EndWithZeroWhenTheDisplayGoes() {
   if (watchedConnection) {
     return; // already watched
@@ -64,6 +77,7 @@ void EndWithZeroWhenTheDisplayGoes() {
 #else
 
 void KeepEmptyTitleEmpty(QWidget &) {}
+void KeepOffTheTaskbar(QWidget &) {}
 void EndWithZeroWhenTheDisplayGoes() {}
 
 #endif

@@ -1,5 +1,5 @@
 #pragma once
-// Where the program runs on X11, two things Qt's own X11 support does otherwise than the
+// Where the program runs on X11, what Qt's own X11 support does otherwise than the
 // program must. On any other window system both do nothing.
 
 class QWidget;
@@ -7,6 +7,11 @@ class QWidget;
 // A window whose title is empty shows an empty title: Qt's X11 support would show the
 // program's file name in its place. Creates the window's native window.
 void KeepEmptyTitleEmpty(QWidget &window);
+
+// A box that belongs to the program's main window gets no taskbar entry of its own: Qt
+// makes a box without an owner transient for a hidden window, which taskbars list beside
+// the main window. Creates the box's native window; call before the box is shown.
+void KeepOffTheTaskbar(QWidget &box);
 
 // Should the X server go away under the program (the session ended without a word), Qt's
 // X11 support ends the process at once with status 1. It ends with status 0 instead, as

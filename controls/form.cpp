@@ -18,9 +18,6 @@
 #include <cmath>
 
 namespace {
-// Requests whose reports never came (coalesced, or dropped while minimised) are forgotten
-// past this many, so the list cannot grow for ever.
-constexpr std::size_t kMaxPendingMoves = 64;
 // Rows of the window rendered at a time to find the key colour's pixels.
 constexpr int kColourKeyBandRows = 16;
 } // namespace
@@ -28,13 +25,13 @@ constexpr int kColourKeyBandRows = 16;
 TForm::TForm(const FormDefinition &definition)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       caption_(QString::fromUtf8(definition.caption)), color_(definition.color),
-      keyColor_(definition.transparentColorValue), left_(definition.left), top_(definition.top),
-      router_(new MouseRouter(*this)) {
+      keyColor_(definition.transparentColorValue),
+      position_(QPoint(definition.left, definition.top)), router_(new MouseRouter(*this)) {
   // Before the caption names the window: Qt makes and keeps its accessible interface then.
   InstallAccessibleControls();
   setFont(MakeFont(definition.font));
   setFixedSize(definition.clientWidth, definition.clientHeight);
-  move(left_, top_);
+  move(position_.Position());
   setAttribute(Qt::WA_OpaquePaintEvent);
   if (MaskShapesInputOnly()) {
     // The alpha channel has to be there when the surface is made.
@@ -50,50 +47,36 @@ void TForm::SetCaption(const QString &caption) {
 }
 
 void TForm::SetLeft(int left) {
-  if (left == left_) {
-    return;
+  if (left != Left()) {
+    RequestMove(QPoint(left, Top()));
   }
-  left_ = left;
-  RequestMove();
-  RaisePositionChange();
 }
 
 void TForm::SetTop(int top) {
-  if (top == top_) {
-    return;
+  if (top != Top()) {
+    RequestMove(QPoint(Left(), top));
   }
-  top_ = top;
-  RequestMove();
+}
+
+void TForm::RequestMove(QPoint place) {
+  position_.Requested(place);
+  if (QWindow *window = windowHandle()) {
+    // Not move(): Qt asks nothing when the place is the one the window system reported
+    // last, although requests on their way will take the window elsewhere; that request
+    // would never be made, and the window would stay where they take it. A frame
+    // position is always asked for.
+    const QMargins frame = window->frameMargins();
+    window->setFramePosition(place - QPoint(frame.left(), frame.top()));
+  } else {
+    move(place);
+  }
   RaisePositionChange();
 }
 
-void TForm::RequestMove() {
-  if (pendingMoves_.size() == kMaxPendingMoves) {
-    pendingMoves_.pop_front();
-  }
-  pendingMoves_.push_back(QPoint(left_, top_));
-  move(left_, top_);
-}
-
-void TForm::moveEvent(QMoveEvent *event) {
-  QWidget::moveEvent(event);
-  if (!event->spontaneous()) {
-    return; // our own move() echoing back synchronously
-  }
-  const QPoint reported = event->pos();
-  // The window manager answers requests in order and may lag behind them: a report of a
-  // position asked for answers that request and every older one.
-  const auto answered = std::find(pendingMoves_.begin(), pendingMoves_.end(), reported);
-  if (answered != pendingMoves_.end()) {
-    pendingMoves_.erase(pendingMoves_.begin(), answered + 1);
-    return;
-  }
-  // Anything else is someone else's move (the window manager, the user through the
-  // desktop), however soon after a drag it comes.
-  pendingMoves_.clear();
-  if (reported != QPoint(left_, top_)) {
-    left_ = reported.x();
-    top_ = reported.y();
+// Read from the native window, which hears every report: the widget hears none that
+// names the place it last asked for, however long ago it asked.
+void TForm::PositionReported(QPoint place) {
+  if (position_.Reported(place)) {
     RaisePositionChange();
   }
 }
@@ -144,6 +127,7 @@ void TForm::showEvent(QShowEvent *event) {
   if (windowHandle() != routedWindow_) {
     routedWindow_ = windowHandle();
     routedWindow_->installEventFilter(router_);
+    routedWindow_->installEventFilter(this);
   }
   if (seeThrough_) {
     seeThrough_->Cover(); // over the controls created since
@@ -190,6 +174,12 @@ void CancelMouseCapture() {
 }
 
 bool TForm::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == routedWindow_) {
+    if (event->type() == QEvent::Move && event->spontaneous()) {
+      PositionReported(static_cast<QMoveEvent *>(event)->pos());
+    }
+    return false;
+  }
   switch (event->type()) {
   case QEvent::Show:
   case QEvent::Hide:

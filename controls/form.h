@@ -10,13 +10,12 @@
 // decides whether anything happens).
 
 #include "controls/form_definition.h"
+#include "controls/position_tracker.h"
 #include "controls/vcl_types.h"
 
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
-
-#include <deque>
 
 // Ends the mouse capture in every form: what an error box does to the press that raised it.
 void CancelMouseCapture();
@@ -37,8 +36,8 @@ public:
 
   // Screen position of the top-left corner. Setting one coordinate is one move
   // request, none when nothing changes, and reads back at once.
-  int Left() const { return left_; }
-  int Top() const { return top_; }
+  int Left() const { return position_.Position().x(); }
+  int Top() const { return position_.Position().y(); }
   void SetLeft(int left);
   void SetTop(int top);
   // Raised after Left or Top has changed, whoever moved the window.
@@ -68,14 +67,14 @@ protected:
   void WatchForColourKeyChanges(QWidget &control);
 
   void paintEvent(QPaintEvent *event) override;
-  void moveEvent(QMoveEvent *event) override;
   void changeEvent(QEvent *event) override;
   void showEvent(QShowEvent *event) override;
   bool event(QEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-  void RequestMove();
+  void RequestMove(QPoint place);
+  void PositionReported(QPoint place);
   void RaisePositionChange();
   QWidget *compositorDragHandle_ = nullptr;
 
@@ -84,18 +83,14 @@ private:
   QString caption_;
   TColor color_;
   TColor keyColor_;
-  int left_;
-  int top_;
+  PositionTracker position_;
   TWindowState windowState_ = TWindowState::wsNormal;
   bool colourKeyPending_ = false;
   bool renderingColourKey_ = false;
   // Where the mask does not hide the key colour (MaskShapesInputOnly), or nullptr.
   SeeThroughOverlay *seeThrough_ = nullptr;
 
-  // Positions asked of the window manager whose reports have not come back yet, oldest
-  // first.
-  std::deque<QPoint> pendingMoves_;
-
   MouseRouter *router_;
+  // The native window whose reports the form reads, and whose mouse events it routes.
   QPointer<QWindow> routedWindow_;
 };

@@ -108,8 +108,9 @@ TCheckBox::TCheckBox(QWidget *owner, const QString &name, const QRect &bounds, T
   PlaceBox(*this, name, bounds);
   setTristate(false);
   setChecked(checked);
-  // clicked() comes from the user alone (mouse or Space), after the toggle.
-  connect(this, &QAbstractButton::clicked, this, [this] {
+  // Every change of state, after it is stored: the user's by the mouse, Space or a screen
+  // reader's Toggle (which emits no clicked()), and SetChecked's.
+  connect(this, &QAbstractButton::toggled, this, [this] {
     if (OnClick) {
       OnClick(this);
     }
@@ -128,12 +129,4 @@ void TCheckBox::paintEvent(QPaintEvent *event) {
   QCheckBox::paintEvent(event);
 }
 
-void TCheckBox::SetChecked(bool checked) {
-  if (checked == isChecked()) {
-    return;
-  }
-  setChecked(checked);
-  if (OnClick) {
-    OnClick(this);
-  }
-}
+void TCheckBox::SetChecked(bool checked) { setChecked(checked); }

@@ -37,8 +37,8 @@ private:
   TColor background_;
 };
 
-// The window reads and sets the state through Checked/SetChecked, never Qt's setChecked:
-// only SetChecked raises OnClick, as a change made by code must.
+// The window reads and sets the state through Checked/SetChecked. However the state
+// changes, OnClick runs once, after the change.
 class TCheckBox : public QCheckBox {
 public:
   TCheckBox(QWidget *owner, const QString &name, const QRect &bounds, TColor background,
@@ -48,7 +48,8 @@ public:
   TNotifyEvent OnClick;
 
   bool Checked() const { return isChecked(); }
-  // A different state is stored and shown first, then OnClick runs before this returns.
+  // A different state is stored and shown first, then OnClick runs before this returns;
+  // the same state changes nothing and raises nothing.
   void SetChecked(bool checked);
 
 protected:

@@ -64,6 +64,15 @@ const Case kCases[] = {
       {Step::Restore, {}, {300, 299}},
       {Step::MovedByOthers, {400, 450}, {300, 299}},
       {Step::Deliver, {}, {400, 450}}}},
+    {"someone else's move to a place asked for and answered before",
+     {{Step::SetLeft, {300, 0}, {300, 299}},
+      {Step::Deliver, {}, {300, 299}},
+      {Step::SetLeft, {310, 0}, {310, 299}},
+      {Step::Deliver, {}, {310, 299}},
+      {Step::MovedByOthers, {300, 299}, {310, 299}},
+      {Step::Deliver, {}, {300, 299}},
+      {Step::SetLeft, {310, 0}, {310, 299}},
+      {Step::Deliver, {}, {310, 299}}}},
     {"a setting that changes nothing asks nothing",
      {{Step::SetLeft, {238, 0}, {238, 299}},
       {Step::SetTop, {0, 299}, {238, 299}},
@@ -94,26 +103,28 @@ TEST(FormPosition, FollowsItsRequestsAndAdoptsEveryOtherMove) {
 }
 
 // The form never asks again for a position a report brought it to, and never asks for
-// anything because of a report of its own request.
+// anything because of a report of its own request: the platform reports exactly the two
+// moves made.
 TEST(FormPosition, ReportsMakeNoRequests) {
   TForm form(kDefinition);
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   QCoreApplication::processEvents();
   struct Recorder : QObject {
-    std::vector<QPoint> requested;
+    std::vector<QPoint> reported;
     bool eventFilter(QObject *, QEvent *event) override {
-      if (event->type() == QEvent::Move && !event->spontaneous()) {
-        requested.push_back(static_cast<QMoveEvent *>(event)->pos());
+      if (event->type() == QEvent::Move) {
+        reported.push_back(static_cast<QMoveEvent *>(event)->pos());
       }
       return false;
     }
   } recorder;
-  form.installEventFilter(&recorder);
+  form.windowHandle()->installEventFilter(&recorder);
   form.SetLeft(300);
   form.windowHandle()->setPosition(400, 400);
   QCoreApplication::processEvents();
-  EXPECT_EQ(recorder.requested, std::vector<QPoint>{QPoint(300, 299)});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(recorder.reported, (std::vector<QPoint>{QPoint(300, 299), QPoint(400, 400)}));
   EXPECT_EQ(QPoint(form.Left(), form.Top()), QPoint(400, 400));
 }
 } // namespace

@@ -1,8 +1,10 @@
 #include "mainwindow/drag_state.h"
 #include "test_support.h"
 
+#include <QCoreApplication>
 #include <QMoveEvent>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,32 +87,37 @@ TEST_F(Dragging, NothingKeepsTheWindowOnTheScreen) {
   EXPECT_EQ(WindowCorner(), QPoint(-1000 - (0 - 238), -2000 - (0 - 299)));
 }
 
-// One move request per changed coordinate: first across, then down.
+// One move request per changed coordinate: first across, then down. The platform here
+// answers each request with a report of its own, which the recorder hears.
 TEST_F(Dragging, EachCoordinateIsItsOwnMoveRequest) {
   MoveOverPanel({300, 400}, false);
   Tick();
+  QCoreApplication::processEvents();
   std::vector<QPoint> requested;
   struct Recorder : QObject {
     std::vector<QPoint> *positions;
     bool eventFilter(QObject *, QEvent *event) override {
-      if (event->type() == QEvent::Move && !event->spontaneous()) {
+      if (event->type() == QEvent::Move) {
         positions->push_back(static_cast<QMoveEvent *>(event)->pos());
       }
       return false;
     }
   } recorder;
   recorder.positions = &requested;
-  form->installEventFilter(&recorder);
+  form->windowHandle()->installEventFilter(&recorder);
 
   MoveOverPanel({310, 400}, true); // across only
+  QCoreApplication::processEvents();
   EXPECT_EQ(requested, (std::vector<QPoint>{{248, 299}}));
   requested.clear();
   MoveOverPanel({320, 420}, true); // across and down
+  QCoreApplication::processEvents();
   EXPECT_EQ(requested, (std::vector<QPoint>{{258, 299}, {258, 319}}));
   requested.clear();
   MoveOverPanel({320, 420}, true); // nowhere
+  QCoreApplication::processEvents();
   EXPECT_TRUE(requested.empty());
-  form->removeEventFilter(&recorder);
+  form->windowHandle()->removeEventFilter(&recorder);
 }
 
 TEST_F(Dragging, TheMinimiseControlMinimisesOnceAndAgainAfterARestore) {

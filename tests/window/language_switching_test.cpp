@@ -1,7 +1,12 @@
 #include "test_support.h"
 
+#include <QAccessible>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 // The ten texts a language switch writes, in a fixed order.
@@ -35,10 +40,35 @@ const QStringList kRussianAtStart = [] {
 }();
 
 enum class Box { Eng, Rus };
-void ClickBox(TForm1 &form, Box box) {
-  QTest::mouseClick(box == Box::Eng ? form.CheckBox1 : form.CheckBox2, Qt::LeftButton, {},
-                    QPoint(6, 8));
+// The ways a user toggles a box: each must run the box's click handler.
+enum class Way { Mouse, Space, ScreenReaderToggle };
+const struct {
+  Way way;
+  const char *name;
+} kWays[] = {{Way::Mouse, "mouse"},
+             {Way::Space, "Space"},
+             {Way::ScreenReaderToggle, "a screen reader's Toggle"}};
+
+void ToggleBox(TForm1 &form, Box box, Way way = Way::Mouse) {
+  TCheckBox *target = box == Box::Eng ? form.CheckBox1 : form.CheckBox2;
+  switch (way) {
+  case Way::Mouse: QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(6, 8)); break;
+  case Way::Space:
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Space);
+    break;
+  case Way::ScreenReaderToggle: {
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(target);
+    ASSERT_NE(accessible, nullptr);
+    ASSERT_NE(accessible->actionInterface(), nullptr);
+    ASSERT_TRUE(accessible->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::toggleAction()));
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    break;
+  }
+  }
 }
+void ClickBox(TForm1 &form, Box box) { ToggleBox(form, box); }
 
 TEST(LanguageSwitching, EveryTransitionOfTheTwoBoxes) {
   const struct {
@@ -61,25 +91,49 @@ TEST(LanguageSwitching, EveryTransitionOfTheTwoBoxes) {
        true,
        kRussian},
   };
-  for (const auto &t : transitions) {
-    SCOPED_TRACE(t.name);
-    auto form = ShowNewForm1();
-    for (Box box : t.setUp) {
-      ClickBox(*form, box);
+  for (const auto &w : kWays) {
+    SCOPED_TRACE(w.name);
+    for (const auto &t : transitions) {
+      SCOPED_TRACE(t.name);
+      auto form = ShowNewForm1();
+      for (Box box : t.setUp) {
+        ToggleBox(*form, box, w.way);
+      }
+      ToggleBox(*form, t.clicked, w.way);
+      EXPECT_EQ(form->CheckBox1->Checked(), t.engAfter);
+      EXPECT_EQ(form->CheckBox2->Checked(), t.rusAfter);
+      EXPECT_EQ(Captions(*form), t.captionsAfter);
     }
-    ClickBox(*form, t.clicked);
-    EXPECT_EQ(form->CheckBox1->Checked(), t.engAfter);
-    EXPECT_EQ(form->CheckBox2->Checked(), t.rusAfter);
-    EXPECT_EQ(Captions(*form), t.captionsAfter);
   }
 }
 
-TEST(LanguageSwitching, SpaceOnAFocusedBoxSwitchesToo) {
-  auto form = ShowNewForm1();
-  form->CheckBox1->setFocus();
-  QTest::keyClick(form->CheckBox1, Qt::Key_Space);
-  EXPECT_EQ(Captions(*form), kEnglish);
-  EXPECT_FALSE(form->CheckBox2->Checked());
+// Each toggle by the user runs the box's own handler once, seeing the state after it,
+// and the other box's once more when it is cleared; a change to the same state, none.
+TEST(LanguageSwitching, EveryWayOfTogglingRunsTheHandlersOnceAfterTheChange) {
+  for (const auto &w : kWays) {
+    SCOPED_TRACE(w.name);
+    auto form = ShowNewForm1();
+    std::vector<std::pair<std::string, bool>> runs; // handler, its box's state
+    const TNotifyEvent eng = form->CheckBox1->OnClick;
+    const TNotifyEvent rus = form->CheckBox2->OnClick;
+    form->CheckBox1->OnClick = [&](QObject *sender) {
+      runs.emplace_back("CheckBox1Click", form->CheckBox1->Checked());
+      eng(sender);
+    };
+    form->CheckBox2->OnClick = [&](QObject *sender) {
+      runs.emplace_back("CheckBox2Click", form->CheckBox2->Checked());
+      rus(sender);
+    };
+    ToggleBox(*form, Box::Eng, w.way);
+    using Runs = std::vector<std::pair<std::string, bool>>;
+    EXPECT_EQ(runs, (Runs{{"CheckBox1Click", true}, {"CheckBox2Click", false}}));
+    runs.clear();
+    form->CheckBox2->SetChecked(false); // already clear
+    EXPECT_TRUE(runs.empty());
+    ToggleBox(*form, Box::Eng, w.way);
+    EXPECT_EQ(runs, (Runs{{"CheckBox1Click", false}}));
+    EXPECT_EQ(Captions(*form), kEnglish);
+  }
 }
 
 // The nested handler of the box being cleared must already see it unchecked; were it

@@ -1,6 +1,7 @@
 #include "app/report_error.h"
 
 #include "app/application.h"
+#include "app/control_marks.h"
 #include "calc/errors.h"
 #include "calc/float_environment.h"
 #include "test_support.h"
@@ -19,6 +20,8 @@
 
 #include <cfenv>
 #include <cmath>
+#include <iterator>
+#include <string_view>
 
 namespace {
 TEST(ErrorBoxText, FullStopAfterALetterDigitOrNonAscii) {
@@ -37,6 +40,26 @@ TEST(ErrorBoxText, FullStopAfterALetterDigitOrNonAscii) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.message);
     EXPECT_EQ(ErrorBoxText(QString::fromUtf8(c.message)), QString::fromUtf8(c.shown));
+  }
+}
+
+TEST(ErrorBoxText, ControlCharactersShowAsMarksInTheirPlaces) {
+  using namespace std::string_view_literals; // a NUL must not end a text
+  const struct {
+    std::u16string_view text;
+    std::u16string_view shown;
+  } cases[] = {
+      {u"ab\0cd"sv, u"ab\ufffdcd"sv},
+      {u"\x01\x1b\x1f\x7f\r"sv, u"\ufffd\ufffd\ufffd\ufffd\ufffd"sv},
+      {u"\u0085\u009f"sv, u"\ufffd\ufffd"sv},
+      {u"a\nb\tc"sv, u"a\nb\tc"sv}, // a box shows line breaks and tabs
+      {u"\u200f12\u202e"sv, u"\u200f12\u202e"sv},
+      {u""sv, u""sv},
+  };
+  for (const auto &c : cases) {
+    const QString text = QString::fromUtf16(c.text.data(), std::ssize(c.text));
+    SCOPED_TRACE(text.toStdString());
+    EXPECT_EQ(MarkControlCharacters(text), QString::fromUtf16(c.shown.data(), std::ssize(c.shown)));
   }
 }
 
@@ -189,5 +212,25 @@ TEST(ReportError, QuotesAnyPastedTextExactlyInABoxOnTheScreen) {
     ASSERT_EQ(answerer.boxes.size(), 1u);
     EXPECT_EQ(answerer.boxes.front().text, expected);
   }
+}
+
+// A NUL pasted into a field stays in the field, and the box quotes the whole text with a
+// mark where the NUL is, for the eye and for a screen reader.
+TEST(ReportError, QuotesAPastedNulWholeWithAMarkInItsPlace) {
+  ErrorBoxAnswerer answerer;
+  auto form = ShowNewForm1();
+  form->Edit1->setText(QStringLiteral("1100"));
+  Paste(*form->Edit2, QByteArray("ab\0cd\x1b", 6));
+  ASSERT_EQ(form->Edit2->text().size(), 6);
+  const QString expected =
+      QString::fromUtf8("'ab\ufffdcd\ufffd' is not a valid floating point value.");
+  answerer.inspect = [&](QMessageBox &box) {
+    auto *text = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(text)->text(QAccessible::Name), expected);
+  };
+  QTest::mouseClick(form->Label6, Qt::LeftButton);
+  ASSERT_EQ(answerer.boxes.size(), 1u);
+  EXPECT_EQ(answerer.boxes.front().text, expected);
 }
 } // namespace

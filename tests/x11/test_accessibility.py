@@ -183,6 +183,27 @@ class ScreenReaderUserTest(unittest.TestCase):
             poll(announced_english, what="the English captions announced")
 
 
+class ToggleActionTest(unittest.TestCase):
+    def test_a_screen_readers_toggle_on_eng_and_rus_switches_as_a_click_does(self):
+        program = Charge(xs)
+        self.addCleanup(program.stop)
+        app = program.app
+        # (box toggled, ENG and RUS checked after it, the captions after it)
+        steps = [("ENG", True, False, ENGLISH), ("RUS", False, True, RUSSIAN),
+                 ("RUS", False, False, RUSSIAN), ("ENG", True, False, ENGLISH)]
+        for box, eng, rus, labels in steps:
+            with step(f"Toggle on {box}, giving ENG {eng} and RUS {rus}"):
+                app.accessible_action("check box", box, "Toggle")
+
+                def switched():
+                    tree = app.accessible_tree()
+                    states = tuple("checked" in program.control(CHECK_BOXES[name], tree).states
+                                   for name in ("ENG", "RUS"))
+                    return tree if states == (eng, rus) else None
+                tree = poll(switched, what=f"ENG {eng} and RUS {rus}")
+                self.assertEqual(captions(tree), {**labels, HOURS: "H", MINUTES: "M"})
+
+
 class PressActionErrorTest(unittest.TestCase):
     """A press through the action that ends in an error, as a click on Calculate can."""
 

@@ -103,6 +103,26 @@ class CalculateTest(unittest.TestCase):
                 screen[now] = shown
 
 
+class PastedControlCharactersTest(unittest.TestCase):
+    def test_the_box_quotes_a_pasted_nul_whole_with_a_visible_mark_in_its_place(self):
+        w = Charge(xs)
+        self.addCleanup(w.stop)
+        w.fill(CAPACITY_FIELD, "1100")
+        w.fill(CURRENT_FIELD, "")
+        xs.set_clipboard("ab\0cd\x1b")
+        # The program takes the keys and the click in order, and pastes inside the key's
+        # handling: the click finds the text pasted. (A screen reader reads the field only
+        # up to the NUL: the accessibility bus carries no NUL.)
+        xs.key("ctrl+v")
+        xs.click(*w.at(CALCULATE_RIM))
+        box, texts = w.wait_error_box()
+        self.assertEqual((box.title, texts),
+                         ("charge", ["'ab\ufffdcd\ufffd' is not a valid floating point value."]))
+        xs.screenshot(*box.geometry()).save_png("error-box-control-characters.png")
+        w.answer(box)
+        self.assertTrue(w.app.running())
+
+
 ENGLISH_CAPTION = "Charge time calculator Ni-Cd & Ni-Mh"
 RUSSIAN_CAPTION = "Расчёт времени зарядки Ni-Cd & Ni-Mh"
 START_UP_CAPTION = "Расчёт времени зарядки"

@@ -102,6 +102,71 @@ class DraggingTest(unittest.TestCase):
                 self.left_drag(grab, (-travel[0], -travel[1]), steps)
                 p.wait_at(origin, "the window dragged back")
 
+    def timed_drag(self, grab, path, delay_s):
+        """Rests on the window point `grab`, presses the left button, moves through `path`
+        (offsets from the press) with `delay_s` between moves, and releases: all in one
+        xdotool run, so the moves come as fast as asked. Returns where the window started."""
+        p = self.program
+        origin = p.win.geometry()[:2]
+        start = p.at(grab)
+        xs.move(*start)
+        time.sleep(REST_BEFORE_DRAG_S)
+        args = ["mousedown", 1]
+        for dx, dy in path:
+            args += ["mousemove", *shifted(start, dx, dy), "sleep", delay_s]
+        xs.xdotool(*args, "mouseup", 1)
+        return origin
+
+    def test_a_move_from_outside_to_a_place_a_drag_passed_through_holds_for_the_next_drag(self):
+        p = self.program
+        # (what moves the window from outside, as a user's desktop does)
+        movers = [("a pager's _NET_MOVERESIZE_WINDOW", p.win.move_by_window_manager),
+                  ("xdotool windowmove",
+                   lambda x, y: xs.xdotool("windowmove", p.win.id, x, y))]
+        for what, move_from_outside in movers:
+            with self.subTest(what):
+                # 250 px to the right in 25 steps of 10 px, 30 ms apart.
+                origin = self.timed_drag(BARE_PANEL_POINT, [(10 * i, 0) for i in range(1, 26)],
+                                         0.03)
+                p.wait_at(shifted(origin, 250, 0), "the window after the drag")
+                passed = shifted(origin, 50, 0)  # 200 px back: the drag went through it
+                move_from_outside(*passed)
+                p.wait_at(passed, "the window moved from outside")
+                self.timed_drag(BARE_PANEL_POINT, [(10, 0)], 0.03)
+                self.assert_stays_at(shifted(passed, 10, 0), "the window after a 10 px drag")
+                move_from_outside(*origin)
+                p.wait_at(origin, "the window moved back")
+
+    def test_a_fast_drag_back_and_forth_ends_where_the_cursors_travel_puts_the_window(self):
+        p = self.program
+        # Three rounds of 60 moves out and 60 back, 0.5 ms apart: far faster than the window
+        # manager answers, so the program asks for places it is still being told about.
+        path, x, y = [], 0, 0
+        for _ in range(3):
+            for dx, dy in [(3, 1)] * 60 + [(-2, -1)] * 60:
+                x, y = x + dx, y + dy
+                path.append((x, y))
+        origin = self.timed_drag(BARE_PANEL_POINT, path, 0.0005)
+        moved = shifted(origin, x, y)
+        self.assert_stays_at(moved, "the window after the fast drag")
+        # The program knows where the window is: a short drag moves it from there.
+        self.timed_drag(BARE_PANEL_POINT, [(10, 0)], 0.03)
+        self.assert_stays_at(shifted(moved, 10, 0), "the window after a 10 px drag")
+        self.left_drag(BARE_PANEL_POINT, (-x - 10, -y), 4)
+        p.wait_at(origin, "the window dragged back")
+
+    def assert_stays_at(self, place, what):
+        """Waits for the window at `place`, and for the screen to show it there (by then the
+        program has handled every move the drag made), and checks that it is still there."""
+        p = self.program
+        p.wait_at(place, what)
+        points = [shifted(place, x, y) for x, y in self.bare_points[::7]]
+        xs.wait_screen(lambda s: all(s.pixel(*pt) == PANEL_FILL for pt in points
+                                     if 0 <= pt[0] < xs.size[0] and 0 <= pt[1] < xs.size[1]),
+                       what=f"the panel shown at {place}")
+        p.settle(DESKTOP)
+        self.assertEqual(p.win.geometry()[:2], tuple(place), what)
+
     def test_no_drag_without_a_left_press_on_the_bare_panel(self):
         p = self.program
         # (what, window point pressed, button)

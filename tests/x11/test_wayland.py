@@ -132,7 +132,9 @@ class X11BackendTest(unittest.TestCase):
     def launch(self, **options):
         ws = self.ws
         ws.park_pointer()
-        self.assertTrue(ws.desktop_bare(ws.screenshot()), "something is left on the desktop")
+        # weston draws its pointer at the parked place once it has handled the move; a
+        # busy machine may take a while.
+        ws.wait_screen(ws.desktop_bare, what="nothing left on the desktop, the pointer parked")
         app = ws.launch([charge_exe()], **options)
         self.addCleanup(self.end, app)
         return app

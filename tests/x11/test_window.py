@@ -231,6 +231,26 @@ class ClosingAndTitleTest(unittest.TestCase):
                 self.assertEqual(app.wait_exit(), 0)
 
 
+def program_window_ids(app):
+    """The ids of the program's top-level X windows, managed or not (Qt's hidden group
+    leader among them), as X-Resource tells them."""
+    ids = set()
+    for window in app.session.root.query_tree().children:
+        if app.session.owner_pid(window.id) == app.pid:
+            ids.add(window.id)
+    return ids | {c.id for c in app.windows()}
+
+
+def taskbar_entries(app):
+    """The program's windows that a taskbar lists by the usual rule: every managed window
+    unless it asks to be skipped or is a dialog of another managed window."""
+    managed = {c.id for c in app.session.clients()}
+    return [c for c in app.windows()
+            if "_NET_WM_STATE_SKIP_TASKBAR" not in c.net_wm_state
+            and not ("_NET_WM_WINDOW_TYPE_DIALOG" in c.window_types
+                     and c.transient_for in managed)]
+
+
 class ErrorBoxTest(unittest.TestCase):
     def test_error_in_a_handler_shows_a_modal_box_and_then_the_window_works(self):
         program = Charge(xs)
@@ -244,6 +264,16 @@ class ErrorBoxTest(unittest.TestCase):
         box = xs.wait_client(pid=app.pid, window_type="DIALOG")
         self.assertEqual(box.title, "charge")
         self.assertIn("_NET_WM_STATE_MODAL", box.net_wm_state)
+        # The box belongs to the program's one taskbar entry, the main window's.
+        self.assertEqual(taskbar_entries(app), [win])
+        self.assertIn("_NET_WM_STATE_SKIP_TASKBAR", box.net_wm_state)
+        self.assertIn(box.transient_for, program_window_ids(app))
+        # It comes up in the middle of the screen, as a box without an owner does.
+        frame, area = box.frame_geometry(), xs.work_area()
+        for at, size, area_at, area_size in ((frame.x, frame.width, area.x, area.width),
+                                             (frame.y, frame.height, area.y, area.height)):
+            self.assertLessEqual(abs((at + size / 2) - (area_at + area_size / 2)), 64, frame)
+
         def box_contents():
             return [(a.role, a.name) for window, held in accessible_windows(app.accessible_tree())
                     if window.rect == box.geometry() for a in held

@@ -28,8 +28,8 @@ import tempfile
 
 from Xlib import X
 
-from xsession import (DEFAULT_TIMEOUT, SCREEN_SIZE, _SCRUBBED_VARIABLES, LaunchedProgram,
-                      Screenshot, SigtermAsExit, XSession, _spawn, _stop, poll)
+from xsession import (DEFAULT_TIMEOUT, SCREEN_SIZE, _SCRUBBED_VARIABLES, Scaffold, Screenshot,
+                      XSession, _stop, poll)
 
 BACKENDS = {"x11": "x11-backend.so", "headless": "headless-backend.so"}
 SOCKET = "wayland-test"
@@ -54,14 +54,17 @@ class WestonSession:
         self.size = tuple(size)
         self.timeout = timeout
         self.outer = None  # the XSession under weston's output (x11 backend)
-        self.work_dir = None  # logs, the runtime folder, screenshots; removed at close
         self.runtime_dir = None
         self.env = None  # what a Wayland client gets
         self.xwayland_display = None  # ":N" once Xwayland answers
         self._weston = None
-        self._programs = []
-        self._own_work_dir = False
-        self._sigterm = SigtermAsExit()
+        # Its folder and what it started: the outer session's on the x11 backend.
+        self.scaffold = None
+
+    @property
+    def work_dir(self):
+        """Logs, the runtime folder, screenshots; removed at close."""
+        return self.scaffold.work_dir if self.scaffold is not None else None
 
     # --- start and stop -------------------------------------------------------------
 
@@ -79,13 +82,11 @@ class WestonSession:
             if self.backend == "x11":
                 self.outer = XSession(background=OUTER_BACKGROUND, size=self.size,
                                       timeout=self.timeout).start()
-                self.work_dir = self.outer.work_dir
+                self.scaffold = self.outer.scaffold
                 self.runtime_dir = self.outer.env["XDG_RUNTIME_DIR"]
                 server_env = dict(self.outer.env)
             else:
-                self._sigterm.catch()
-                self.work_dir = tempfile.mkdtemp(prefix="weston-")
-                self._own_work_dir = True
+                self.scaffold = Scaffold("weston-").open()
                 self.runtime_dir = os.path.join(self.work_dir, "runtime")
                 os.mkdir(self.runtime_dir, 0o700)
                 # No X server, and no bus: nothing here may reach the caller's desktop.
@@ -105,30 +106,28 @@ class WestonSession:
         return self
 
     def close(self):
-        for program in reversed(self._programs):
-            program.stop()
-        self._programs = []
-        if self._weston is not None:
-            # Asked alone first, weston shuts Xwayland down and takes its sockets and lock
-            # file away; then whatever else it started (the shell's client) goes with its
-            # process group, which outlives it.
-            self._weston.send_signal(signal.SIGTERM)
-            try:
-                self._weston.wait(self.timeout)
-            except subprocess.TimeoutExpired:
-                _stop(self._weston)
-            try:
-                os.killpg(self._weston.pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
-            self._weston = None
+        # Programs first, then weston (the last server started), then the rest.
         if self.outer is not None:
-            self.outer.close()  # removes the work folder with it
+            self.outer.close()
             self.outer = None
-        elif self._own_work_dir and self.work_dir is not None:
-            shutil.rmtree(self.work_dir, ignore_errors=True)
-        self.work_dir = None
-        self._sigterm.release()
+        elif self.scaffold is not None:
+            self.scaffold.close()
+        self.scaffold = None
+        self._weston = None
+
+    def _stop_weston(self, weston):
+        # Asked alone first, weston shuts Xwayland down and takes its sockets and lock file
+        # away; then whatever else it started (the shell's client) goes with its process
+        # group, which outlives it.
+        weston.send_signal(signal.SIGTERM)
+        try:
+            weston.wait(self.timeout)
+        except subprocess.TimeoutExpired:
+            _stop(weston)
+        try:
+            os.killpg(weston.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
 
     def _path(self, name):
         return os.path.join(self.work_dir, name)
@@ -161,7 +160,7 @@ class WestonSession:
         argv.append("--fullscreen" if self.backend == "x11" else "--debug")
         if self.xwayland:
             argv.append("--xwayland")
-        self._weston = _spawn(argv, env, self._path("weston-output.log"))
+        self._weston = self.scaffold.spawn("weston-output", argv, env, stop=self._stop_weston)
         socket = os.path.join(self.runtime_dir, SOCKET)
 
         def serving():
@@ -233,13 +232,8 @@ class WestonSession:
         if self.outer is not None:
             # Through the outer session, whose accessibility reader can then read it.
             changes = {k: full_env.get(k) for k in set(self.outer.env) | set(full_env)}
-            program = self.outer.launch(argv, env=changes)
-        else:
-            log_path = self._path(f"program-{len(self._programs)}.log")
-            program = LaunchedProgram(self, _spawn([str(a) for a in argv], full_env, log_path),
-                                      log_path)
-        self._programs.append(program)
-        return program
+            return self.outer.launch(argv, env=changes)
+        return self.scaffold.launch(self, argv, full_env)
 
     def xwayland_windows(self, pid):
         """The ids of the shown X windows of Xwayland that say they belong to process `pid`

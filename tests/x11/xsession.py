@@ -299,6 +299,81 @@ class SigtermAsExit:
             self._caught = False
 
 
+class Scaffold:
+    """What a test session starts and must end, whatever happens: a private work folder
+    (logs, sockets, runtime folders), the servers and the programs started in it, and a
+    polite kill turned into SystemExit meanwhile. The X and the Wayland sessions both stand
+    on one; a session nested in another (weston's on an Xvfb) shares the outer one's.
+
+        scaffold = Scaffold("xsession-").open()
+        proc = scaffold.spawn("Xvfb", argv, env)
+        ...
+        scaffold.close()   # programs, then servers (the last started first), the folder
+    """
+
+    def __init__(self, prefix):
+        self.prefix = prefix
+        self.work_dir = None
+        self.servers = []  # [name, Popen, how to stop it], the last stopped first
+        self.programs = []  # LaunchedProgram, stopped before every server
+        self._sigterm = SigtermAsExit()
+
+    def open(self):
+        self.work_dir = tempfile.mkdtemp(prefix=self.prefix)
+        self._sigterm.catch()
+        return self
+
+    def log(self, name):
+        return os.path.join(self.work_dir, name + ".log")
+
+    def read_log(self, name):
+        try:
+            with open(self.log(name), "rb") as log:
+                return log.read().decode("utf-8", "replace")
+        except OSError:
+            return ""
+
+    def spawn(self, name, argv, env, pass_fds=(), stop=None):
+        """Starts a server (its output in the log `name`) that close() ends, by `stop(proc)`
+        when given, else with its process group."""
+        proc = _spawn(argv, env, self.log(name), pass_fds=pass_fds)
+        self.add_server(name, proc, stop)
+        return proc
+
+    def add_server(self, name, proc, stop=None):
+        self.servers.append([name, proc, stop or _stop])
+
+    def remove_server(self, proc):
+        self.servers = [entry for entry in self.servers if entry[1] is not proc]
+
+    def launch(self, session, argv, env):
+        """Starts a program of `session`, its output in a log of its own; close() ends it
+        first."""
+        log_path = self.log(f"program-{len(self.programs)}")
+        program = LaunchedProgram(session, _spawn([str(a) for a in argv], env, log_path),
+                                  log_path)
+        self.programs.append(program)
+        return program
+
+    def stop_programs(self):
+        for program in reversed(self.programs):
+            program.stop()
+        self.programs = []
+
+    def stop_servers(self):
+        for _, proc, stop in reversed(self.servers):
+            stop(proc)
+        self.servers = []
+
+    def close(self):
+        self.stop_programs()
+        self.stop_servers()
+        if self.work_dir is not None:
+            shutil.rmtree(self.work_dir, ignore_errors=True)
+            self.work_dir = None
+        self._sigterm.release()
+
+
 class Screenshot:
     """An RGB copy of a rectangle of the screen; coordinates are root (screen) ones."""
 
@@ -610,13 +685,16 @@ class XSession:
         self.root = None
         self.env = None  # the environment launched programs get
         self.wm_name = None
-        self.work_dir = None  # private folder: logs, runtime dir, bus socket; removed at close
-        self._servers = []  # (name, Popen), stopped in reverse order
-        self._programs = []
+        # Its private folder (logs, runtime dir, bus socket) and everything it started.
+        self.scaffold = Scaffold("xsession-")
         self._atoms = {}
         self._reader = None  # the accessibility reader, started when first needed
-        self._sigterm = SigtermAsExit()
         self._reader_events = _ACCESSIBLE_EVENT_TYPES
+
+    @property
+    def work_dir(self):
+        """The session's private folder; removed at close."""
+        return self.scaffold.work_dir
 
     # --- start and stop -------------------------------------------------------------
 
@@ -633,9 +711,8 @@ class XSession:
             xs = XSession(background=DESKTOP)
             setUpModule, tearDownModule = xs.start, xs.close
         """
-        self.work_dir = tempfile.mkdtemp(prefix="xsession-")
+        self.scaffold.open()
         try:
-            self._sigterm.catch()
             self._start_xvfb()
             self._paint_root()
             self._start_bus()
@@ -646,36 +723,30 @@ class XSession:
         return self
 
     def close(self):
-        for program in reversed(self._programs):
-            program.stop()
+        self.scaffold.stop_programs()
         if self.display is not None:
             try:
                 self.display.close()
             except Exception:
                 pass
             self.display = None
-        for _, proc in reversed(self._servers):
-            _stop(proc)
+        self.scaffold.stop_servers()
         if self._reader is not None:
             self._reader.stdin.close()
             self._reader.stdout.close()
             self._reader = None
-        self._programs, self._servers = [], []
-        if self.work_dir is not None:
-            shutil.rmtree(self.work_dir, ignore_errors=True)
-            self.work_dir = None
-        self._sigterm.release()
+        self.scaffold.close()
 
     def pids(self):
         """{name: pid} of every process this session started that has not been stopped."""
-        named = dict((name, proc.pid) for name, proc in self._servers)
-        named.update((f"{p.name}#{i}", p.pid) for i, p in enumerate(self._programs))
+        named = dict((name, proc.pid) for name, proc, _ in self.scaffold.servers)
+        named.update((f"{p.name}#{i}", p.pid) for i, p in enumerate(self.scaffold.programs))
         return named
 
     def kill_server(self, name):
         """Kills one of the session's servers outright ('Xvfb', 'openbox'), as a crash or a
         hard end of the session would, and reaps it. close() still ends the rest."""
-        for server_name, proc in self._servers:
+        for server_name, proc, _ in self.scaffold.servers:
             if server_name == name and proc.poll() is None:
                 try:
                     os.killpg(proc.pid, signal.SIGKILL)
@@ -686,22 +757,17 @@ class XSession:
         raise KeyError(f"no running server named {name!r}")
 
     def _log(self, name):
-        return os.path.join(self.work_dir, name + ".log")
+        return self.scaffold.log(name)
 
     def _read_log(self, name):
-        try:
-            with open(self._log(name), "rb") as log:
-                return log.read().decode("utf-8", "replace")
-        except OSError:
-            return ""
+        return self.scaffold.read_log(name)
 
     def _start_announcing(self, name, argv_with_fd, env):
         """Starts a server that writes one line (its display or address) to the descriptor
         it is given; returns that line. argv_with_fd is a function of the descriptor."""
         read_fd, write_fd = os.pipe()
         try:
-            proc = _spawn(argv_with_fd(write_fd), env, self._log(name), pass_fds=(write_fd,))
-            self._servers.append((name, proc))
+            self.scaffold.spawn(name, argv_with_fd(write_fd), env, pass_fds=(write_fd,))
             os.close(write_fd)
             write_fd = None
             line = b""
@@ -770,8 +836,7 @@ class XSession:
                                  ("XDG_DATA_HOME", "data")):
             env[variable] = os.path.join(self.work_dir, folder)
             os.mkdir(env[variable])
-        proc = _spawn(["openbox", "--sm-disable"], env, self._log("openbox"))
-        self._servers.append(("openbox", proc))
+        proc = self.scaffold.spawn("openbox", ["openbox", "--sm-disable"], env)
 
         def ready():
             if proc.poll() is not None:
@@ -836,11 +901,7 @@ class XSession:
                 full_env.pop(key, None)
             else:
                 full_env[key] = str(value)
-        log_path = self._log(f"program-{len(self._programs)}")
-        program = LaunchedProgram(self, _spawn([str(a) for a in argv], full_env, log_path),
-                                  log_path)
-        self._programs.append(program)
-        return program
+        return self.scaffold.launch(self, argv, full_env)
 
     # --- windows --------------------------------------------------------------------
 
@@ -996,7 +1057,7 @@ class XSession:
         line = reader.stdout.readline() if ready else ""
         if not line:
             # A late answer would be taken for the next request's: start afresh next time.
-            self._servers.remove(("accessibility-reader", reader))
+            self.scaffold.remove_server(reader)
             _stop(reader)
             reader.stdin.close()
             reader.stdout.close()
@@ -1015,7 +1076,7 @@ class XSession:
                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log, text=True,
                     start_new_session=True, preexec_fn=_end_with_parent)
             self._reader = reader
-            self._servers.append(("accessibility-reader", reader))
+            self.scaffold.add_server("accessibility-reader", reader)
             self._reader_line(reader)  # it listens for events once it says so
         return self._reader
 
@@ -1111,9 +1172,8 @@ class XSession:
         path = os.path.join(self.work_dir, "clipboard.txt")
         with open(path, "w", encoding="utf-8") as out:
             out.write(text)
-        proc = _spawn(["xclip", "-selection", "clipboard", "-quiet", "-i", path], self.env,
-                      self._log("xclip"))
-        self._servers.append(("xclip", proc))
+        proc = self.scaffold.spawn("xclip", ["xclip", "-selection", "clipboard", "-quiet", "-i",
+                                             path], self.env)
 
         def taken():
             if proc.poll() is not None:
