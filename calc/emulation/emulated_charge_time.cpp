@@ -27,7 +27,7 @@ HoursMinutes SplitHoursMinutes(double hours) {
 
 std::string FormatNumberText(const ExtendedFields &value, char decimalSeparator) {
   const FaultScope scope;
-  return steps::FormatNumberText(Extended(value), decimalSeparator);
+  return steps::FormatNumberText(value, decimalSeparator);
 }
 
 ChargeTimeTexts ComputeChargeTime(std::string_view capacityText, std::string_view currentText,
@@ -39,8 +39,9 @@ ChargeTimeTexts ComputeChargeTime(std::string_view capacityText, std::string_vie
       steps::NarrowToSingle(steps::ParseNumberText(capacityText, decimalSeparator));
   const double hours = steps::ChargeHours(capacity, current).ToDouble();
   const HoursMinutes split = steps::SplitHoursMinutes(hours);
-  return {steps::FormatNumberText(Extended::FromDouble(split.wholeHours), decimalSeparator),
-          steps::FormatNumberText(Extended::FromDouble(split.minutes), decimalSeparator)};
+  return {
+      steps::FormatNumberText(Extended::FromDouble(split.wholeHours).Fields(), decimalSeparator),
+      steps::FormatNumberText(Extended::FromDouble(split.minutes).Fields(), decimalSeparator)};
 }
 
 } // namespace calc::emulated

@@ -123,13 +123,14 @@ HoursMinutes SplitHoursMinutes(double hours) {
   return {whole, std::ceil(minutes.ToDouble())};
 }
 
-std::string FormatNumberText(const Extended &value, char decimalSeparator) {
-  const ExtendedFields fields = value.Fields();
+std::string FormatNumberText(const ExtendedFields &fields, char decimalSeparator) {
+  // As on the x87 path, the text's form comes from the value's bits, and only the digits
+  // from arithmetic on it, which an unsupported encoding turns into an invalid operation.
   std::string special = TextWithoutDigits(fields);
   if (!special.empty()) {
     return special;
   }
-  const Extended magnitude = value.Magnitude();
+  const Extended magnitude = Extended(fields).Magnitude();
   const Decimal decimal = ToDecimal(
       fields.BinaryExponent(),
       [&magnitude](int exponent) {

@@ -15,6 +15,6 @@ Extended ParseNumberText(std::string_view text, char decimalSeparator);
 float NarrowToSingle(const Extended &value);
 Extended ChargeHours(float capacity, float current);
 HoursMinutes SplitHoursMinutes(double hours);
-std::string FormatNumberText(const Extended &value, char decimalSeparator);
+std::string FormatNumberText(const ExtendedFields &value, char decimalSeparator);
 
 } // namespace calc::emulated::steps
