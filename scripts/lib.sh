@@ -50,8 +50,8 @@ BUILD_PACKAGES+=(libmpfr-dev)
 # multiarch beside the machine's own: for the arithmetic, MPFR (GoogleTest is built from
 # its source in /usr/src/googletest); for the whole program, Qt, libxcb and libjpeg, and
 # dpkg-shlibdeps reads the same libraries to fill in the arm64 package's Depends.
-CROSS_ARM64_HOST_PACKAGES=(g++-aarch64-linux-gnu qemu-user-static googletest)
-CROSS_ARM64_ARITHMETIC_PACKAGES=(libmpfr-dev:arm64)
+CROSS_ARM64_HOST_PACKAGES=(g++-aarch64-linux-gnu qemu-user-static googletest file)
+CROSS_ARM64_ARITHMETIC_PACKAGES=(libmpfr-dev:arm64 libstdc++6:arm64)
 CROSS_ARM64_PROGRAM_PACKAGES=(qt6-base-dev:arm64 libxcb1-dev:arm64 libjpeg62-turbo-dev:arm64)
 
 # enable_foreign_architecture ARCH: lets dpkg and apt install ARCH's packages beside the

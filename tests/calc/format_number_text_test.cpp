@@ -58,7 +58,7 @@ const Formatted kFormatted[] = {
     {1000000000000004999.0L, "1.00000000000001E18"},
     {1000000000000004900.0L, "1E18"},
     // The ends of the extended range.
-    {std::numeric_limits<long double>::max(), "1.18973149535723E4932"},
+    {0xf.fffffffffffffffp+16380L, "1.18973149535723E4932"}, // the largest extended
     {std::numeric_limits<long double>::min(), "3.36210314311209E-4932"},
 };
 
