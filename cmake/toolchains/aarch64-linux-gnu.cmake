@@ -16,6 +16,8 @@ set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 # folders under the usual prefixes, and the machine's own x86-64 ones are never taken.
 set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+# pkg-config reads the target's .pc files only.
+set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig)
 
 # Tests and other built programs run through the user-mode emulator (qemu-user-static),
 # which loads the arm64 libraries from the same multiarch folders.
