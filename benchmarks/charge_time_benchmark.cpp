@@ -1,9 +1,11 @@
-// ComputeChargeTime on typical inputs, beside the glibc work it replaces: two strtold
-// and two snprintf("%.15Lg"), the reference for its cost.
+// ComputeChargeTime on typical inputs: the arithmetic the build selected (the x87 path on
+// x86-64 by default), the MPFR emulation of the x87 beside it, and the glibc work it
+// replaces, two strtold and two snprintf("%.15Lg"), as a reference for the cost.
 //
 //   build-dir/benchmarks/charge_benchmarks --benchmark_min_time=1
 
 #include "calc/charge_time.h"
+#include "calc/emulation/emulated_charge_time.h"
 #include "calc/float_environment.h"
 
 #include <benchmark/benchmark.h>
@@ -41,6 +43,18 @@ void BM_ComputeChargeTime(benchmark::State &state) {
   SetLabel(state, inputs);
 }
 BENCHMARK(BM_ComputeChargeTime)->DenseRange(0, kInputs.size() - 1);
+
+void BM_EmulatedComputeChargeTime(benchmark::State &state) {
+  const Inputs &inputs = kInputs[static_cast<std::size_t>(state.range(0))];
+  calc::ResetFloatingPointState();
+  for (auto _ : state) {
+    calc::ChargeTimeTexts texts =
+        calc::emulated::ComputeChargeTime(inputs.capacity, inputs.current, inputs.separator);
+    benchmark::DoNotOptimize(texts);
+  }
+  SetLabel(state, inputs);
+}
+BENCHMARK(BM_EmulatedComputeChargeTime)->DenseRange(0, kInputs.size() - 1);
 
 // The same two conversions in and two out with the C library: strtold reads the texts
 // (with a full stop: the C locale has no other separator) and snprintf writes the whole

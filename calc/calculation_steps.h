@@ -35,9 +35,5 @@ inline long double ChargeHours(float capacity, float current) {
 
 HoursMinutes SplitHoursMinutes(double hours);
 std::string FormatNumberText(long double value, char decimalSeparator);
-// The same text for a double's value. The fields come from the double's bits: reading them
-// from an extended value costs its trip through memory, about a quarter of a whole
-// calculation.
-std::string FormatNumberText(double value, char decimalSeparator);
 
 } // namespace calc::steps

@@ -47,8 +47,8 @@ ChargeTimeTexts ComputeChargeTime(std::string_view capacityText, std::string_vie
       steps::NarrowToSingle(steps::ParseNumberText(capacityText, decimalSeparator));
   const auto hours = static_cast<double>(steps::ChargeHours(capacity, current));
   const HoursMinutes split = steps::SplitHoursMinutes(hours);
-  return {steps::FormatNumberText(split.wholeHours, decimalSeparator),
-          steps::FormatNumberText(split.minutes, decimalSeparator)};
+  return {steps::FormatNumberText(static_cast<long double>(split.wholeHours), decimalSeparator),
+          steps::FormatNumberText(static_cast<long double>(split.minutes), decimalSeparator)};
 }
 
 } // namespace calc

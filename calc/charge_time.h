@@ -4,7 +4,12 @@
 // hours and minutes, and the conversions between numbers and the texts the window shows.
 //
 // Every step runs in x87 extended precision, with the single and double roundings at fixed
-// points; those decide the digits shown (1100 mAh at 250 mA gives 6 hours 9 minutes).
+// points; those decide the digits shown (1100 mAh at 250 mA gives 6 hours 9 minutes). On
+// x86-64 the x87 computes them; every other processor, and x86-64 built with
+// -DCHARGE_PORTABLE_ARITHMETIC=ON, computes the same steps with an exact emulation of the
+// x87 (calc/emulation/), which the build selects by defining CHARGE_ARITHMETIC_EMULATED.
+// The emulation keeps the x87's status flags and control word itself; see
+// float_environment.h for what the functions below do with them.
 // Faults become errors (errors.h): invalid operation (EInvalidOp), division by zero
 // (EZeroDivide) and overflow (EOverflow); underflow and inexact results are silent.
 // Each call leaves no reported fault's flag raised (only one the caller raised in the SSE
@@ -17,6 +22,14 @@
 
 #include <string>
 #include <string_view>
+
+// The functions that take or give a long double are inline with the emulation (see
+// calc/emulation/long_double_bridge.h).
+#if defined(CHARGE_ARITHMETIC_EMULATED)
+#define CHARGE_CALC_LONG_DOUBLE_API inline
+#else
+#define CHARGE_CALC_LONG_DOUBLE_API
+#endif
 
 namespace calc {
 
@@ -33,15 +46,16 @@ struct ChargeTimeTexts {
 // digits taken while the exponent read so far is below 500), blanks, and nothing else.
 // Throws EConvertError quoting the whole text when it does not match or its value is beyond
 // the extended range.
-long double ParseNumberText(std::string_view text, char decimalSeparator);
+CHARGE_CALC_LONG_DOUBLE_API long double ParseNumberText(std::string_view text,
+                                                        char decimalSeparator);
 
 // Rounds to single precision; subnormal and zero results are silent. Throws EOverflow when
 // the value lies outside the single range.
-float NarrowToSingle(long double value);
+CHARGE_CALC_LONG_DOUBLE_API float NarrowToSingle(long double value);
 
 // capacity / current x 1.4, in extended precision. Throws EZeroDivide when the current is
 // zero and the capacity is not, EInvalidOp when both are zero.
-long double ChargeHours(float capacity, float current);
+CHARGE_CALC_LONG_DOUBLE_API long double ChargeHours(float capacity, float current);
 
 // Whole hours (truncated toward zero) and minutes: the hundredths of an hour, truncated,
 // times 3/5 rounded up. Minutes lie in -59...60 and never carry into the hours.
@@ -50,7 +64,7 @@ HoursMinutes SplitHoursMinutes(double hours);
 // General format with 15 significant digits: a positional text for decimal exponents from
 // -4 to 14 ("6", "-0.5", "0.000123"), otherwise "1.39999998178755E15"; "0" for either zero;
 // "INF", "-INF" and "NAN".
-std::string FormatNumberText(long double value, char decimalSeparator);
+CHARGE_CALC_LONG_DOUBLE_API std::string FormatNumberText(long double value, char decimalSeparator);
 
 // The whole calculation from the two field texts: the current is read and narrowed first,
 // then the capacity, so the current's error is the one reported when both fail. The caller
@@ -59,3 +73,7 @@ ChargeTimeTexts ComputeChargeTime(std::string_view capacityText, std::string_vie
                                   char decimalSeparator);
 
 } // namespace calc
+
+#if defined(CHARGE_ARITHMETIC_EMULATED)
+#include "calc/emulation/long_double_bridge.h"
+#endif

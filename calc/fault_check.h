@@ -4,7 +4,7 @@
 // raised before a call are cleared, each step that can fault is followed by a look at the
 // flags, a reported fault becomes its error kind, and the call clears the flags when it
 // ends with a reported fault raised. It does not clear them otherwise: every calculation
-// raises the inexact flag, and fnclex with an MXCSR reload took a third of a calculation.
+// raises the inexact flag, and clearing it each time would be work for nothing.
 //
 // Optimising compilers do not treat the status flags as data, so they may move an
 // operation to after the look at the flags, or before the clearing. Settled() pins a value

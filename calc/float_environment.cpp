@@ -2,8 +2,6 @@
 
 namespace calc {
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-
 namespace {
 // Every x87 fault masked, 64-bit significand, round to nearest; the x86-64 start-up value.
 constexpr std::uint16_t kStartupX87ControlWord = 0x037F;
@@ -23,18 +21,5 @@ FloatingPointControls CurrentFloatingPointControls() noexcept {
   asm volatile("stmxcsr %0" : "=m"(mxcsr) : : "memory");
   return {x87Control, mxcsr & ~static_cast<std::uint32_t>(kEveryFlag)};
 }
-
-#else
-
-void ResetFloatingPointState() noexcept {
-  std::fesetenv(FE_DFL_ENV);
-  std::feclearexcept(FE_ALL_EXCEPT);
-}
-
-FloatingPointControls CurrentFloatingPointControls() noexcept {
-  return {static_cast<std::uint16_t>(std::fegetround()), 0};
-}
-
-#endif
 
 } // namespace calc

@@ -5,14 +5,25 @@
 // The hardware keeps every fault masked: a fault only raises its status flag, and the
 // arithmetic tests the flags after each step that can fault (see fault_check.h). Flags use
 // the <cfenv> bit values; on x86-64 those are the x87 and SSE status bits themselves.
+//
+// With the emulation of the x87 (CHARGE_ARITHMETIC_EMULATED, see charge_time.h), the x87's
+// flags and control word are those the emulation holds: its control word is always the
+// start-up one, and its flags are those of the reported faults. The machine's own unit
+// (SSE on x86-64, the FPCR and FPSR on arm64) still runs the double arithmetic and is set,
+// read and cleared beside them.
 
 #include <cfenv>
 #include <cstdint>
 
 namespace calc {
 
-// The x87 denormal-operand flag, which <cfenv> has no name for.
+// The x87 denormal-operand flag, which <cfenv> has no name for. Elsewhere no flag stands
+// for it, and the bit above the <cfenv> flags keeps its place.
+#if defined(__x86_64__)
 inline constexpr int kDenormalOperandFlag = 0x02;
+#else
+inline constexpr int kDenormalOperandFlag = (FE_ALL_EXCEPT << 1) & ~FE_ALL_EXCEPT;
+#endif
 inline constexpr int kEveryFlag = FE_ALL_EXCEPT | kDenormalOperandFlag;
 
 // The faults that become errors; the other flags (underflow, inexact, denormal operand) are
@@ -35,7 +46,13 @@ FloatingPointControls CurrentFloatingPointControls() noexcept;
 // FE_* bits plus kDenormalOperandFlag. RaisedX87Flags(): the same for the x87 alone.
 // ClearFloatingPointFlags(): clears every status flag, x87 and SSE; leaves rounding,
 // precision and masks alone.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(CHARGE_ARITHMETIC_EMULATED)
+
+int RaisedX87Flags() noexcept;
+int RaisedFloatingPointFlags() noexcept;
+void ClearFloatingPointFlags() noexcept;
+
+#elif defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 
 // The x87 status word's flags, with its stack-fault and error-summary bits.
 inline constexpr unsigned kX87StatusFlags = 0xFF;
@@ -60,7 +77,7 @@ inline int RaisedFloatingPointFlags() noexcept {
 }
 
 inline void ClearFloatingPointFlags() noexcept {
-  // fnclex waits for the x87 to finish and costs far more than a look at the flags.
+  // fnclex waits for the x87 to finish, so it runs only when there is a flag to clear.
   std::uint16_t x87Status;
   asm volatile("fnstsw %0" : "=m"(x87Status) : : "memory");
   if ((x87Status & kX87StatusFlags) != 0) {
@@ -75,11 +92,7 @@ inline void ClearFloatingPointFlags() noexcept {
 }
 
 #else
-
-inline int RaisedX87Flags() noexcept { return std::fetestexcept(FE_ALL_EXCEPT); }
-inline int RaisedFloatingPointFlags() noexcept { return std::fetestexcept(FE_ALL_EXCEPT); }
-inline void ClearFloatingPointFlags() noexcept { std::feclearexcept(FE_ALL_EXCEPT); }
-
+#error "the x87 arithmetic needs x86-64 and GCC or Clang; other builds use the emulation"
 #endif
 
 } // namespace calc

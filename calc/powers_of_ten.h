@@ -10,13 +10,12 @@
 // literals were produced by exact integer rounding (calc/tools/generate_powers_of_ten.py);
 // the unit tests check every one against the correctly rounded decimal conversion.
 
+#include "calc/power_of_ten_factors.h"
+
 #include <array>
 #include <cstdlib>
 
 namespace calc {
-
-// Exponents from here on have no factor: 10^5120 is beyond the extended range.
-inline constexpr int kPowerOfTenLimit = 5120;
 
 inline constexpr std::array<long double, 32> kSmallPowersOfTen = {{
     0x8000000000000000p-63L, // 1e0

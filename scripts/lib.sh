@@ -32,8 +32,8 @@ install_missing() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 # build_tree DIR [cmake options...]: configures (once) and builds DIR.
@@ -41,4 +41,27 @@ build_tree() {
   local dir=$1; shift
   cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   cmake --build "$ROOT/$dir" --parallel "$(nproc)"
+}
+
+# The arithmetic's emulation of the x87 (every processor but x86-64, and x86-64 with
+# -DCHARGE_PORTABLE_ARITHMETIC=ON) is built on GNU MPFR.
+BUILD_PACKAGES+=(libmpfr-dev)
+
+# What scripts/cross-test arm64 adds. Host tools: the cross compiler and the user-mode
+# emulator that runs arm64 programs here. arm64 libraries, installed through Debian's
+# multiarch beside the machine's own: for the arithmetic, MPFR (GoogleTest is built from
+# its source in /usr/src/googletest); for the whole program, Qt, libxcb and libjpeg, and
+# dpkg-shlibdeps reads the same libraries to fill in the arm64 package's Depends.
+CROSS_ARM64_HOST_PACKAGES=(g++-aarch64-linux-gnu qemu-user-static googletest file)
+CROSS_ARM64_ARITHMETIC_PACKAGES=(libmpfr-dev:arm64 libstdc++6:arm64)
+CROSS_ARM64_PROGRAM_PACKAGES=(qt6-base-dev:arm64 libxcb1-dev:arm64 libjpeg62-turbo-dev:arm64)
+
+# enable_foreign_architecture ARCH: lets dpkg and apt install ARCH's packages beside the
+# machine's own (dpkg --add-architecture), once.
+enable_foreign_architecture() {
+  if ! dpkg --print-foreign-architectures | grep -qx "$1"; then
+    echo "Adding the foreign architecture $1 to dpkg (dpkg --add-architecture $1)"
+    as_root dpkg --add-architecture "$1"
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 update -qq
+  fi
 }

@@ -1,17 +1,18 @@
 #!/usr/bin/python3
-"""Prints the power-of-ten tables of calc/powers_of_ten.h.
+"""Prints the power-of-ten tables of calc/powers_of_ten.h and calc/power_of_ten_factors.h.
 
 Each power is rounded to the nearest 80-bit extended value (64-bit significand, ties to
-even) with exact integer arithmetic, and written as a hexadecimal literal whose mantissa is
-the significand, so the compiler stores exactly these bits.
+even) with exact integer arithmetic. The x87 path's tables are hexadecimal literals whose
+mantissa is the significand, so the compiler stores exactly these bits; the emulation's are
+the same significand and exponent as a pair of integers.
 """
 
 
-def extended_literal(power: int) -> str:
+def nearest_extended(power: int) -> tuple[int, int]:
     exact = 10 ** power
     shift = exact.bit_length() - 64
     if shift <= 0:
-        return f"0x{exact << -shift:016X}p{shift:+d}L"
+        return exact << -shift, shift
     significand, rest = divmod(exact, 1 << shift)
     half = 1 << (shift - 1)
     if rest > half or (rest == half and significand & 1):
@@ -19,16 +20,28 @@ def extended_literal(power: int) -> str:
         if significand == 1 << 64:
             significand >>= 1
             shift += 1
-    return f"0x{significand:016X}p{shift:+d}L"
+    return significand, shift
 
 
 def table(name: str, powers: list[int]) -> str:
-    rows = "\n".join(f"    {extended_literal(p)},  // 1e{p}" for p in powers)
+    rows = "\n".join(f"    0x{s:016X}p{e:+d}L,  // 1e{p}"
+                     for p in powers for s, e in [nearest_extended(p)])
     return (f"inline constexpr std::array<long double, {len(powers)}> {name} = {{{{\n"
             f"{rows}\n}}}};\n")
 
 
+def pair_table(name: str, powers: list[int]) -> str:
+    rows = "\n".join(f"    {{0x{s:016X}, {e}}}, // 1e{p}"
+                     for p in powers for s, e in [nearest_extended(p)])
+    return (f"inline constexpr std::array<PowerOfTenFactor, {len(powers)}> {name} = {{{{\n"
+            f"{rows}\n}}}};\n")
+
+
+TABLES = [("Small", list(range(32))), ("Medium", [32 * i for i in range(16)]),
+          ("Large", [512 * i for i in range(10)])]
+
 if __name__ == "__main__":
-    print(table("kSmallPowersOfTen", list(range(32))))
-    print(table("kMediumPowersOfTen", [32 * i for i in range(16)]))
-    print(table("kLargePowersOfTen", [512 * i for i in range(10)]))
+    for size, powers in TABLES:
+        print(table(f"k{size}PowersOfTen", powers))
+    for size, powers in TABLES:
+        print(pair_table(f"k{size}PowerOfTenFactors", powers))

@@ -4,7 +4,8 @@
 #   deb:     builds the Debian package with CPack, checks its control fields and contents,
 #            runs lintian on it, and unpacks it into a throwaway root to check the same
 #            files again.
-# CMAKE and CPACK may name the cmake and cpack to use.
+# CMAKE and CPACK may name the cmake and cpack to use; CHARGE_DEB_ARCHITECTURE the package's
+# architecture when it is not this machine's (a cross build's).
 set -euo pipefail
 
 mode=${1:?install or deb}
@@ -12,6 +13,7 @@ build_dir=${2:?build directory}
 app_id=${3:?application id}
 cmake=${CMAKE:-cmake}
 cpack=${CPACK:-cpack}
+architecture=${CHARGE_DEB_ARCHITECTURE:-$(dpkg --print-architecture)}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -107,9 +109,9 @@ case $mode in
     field() { dpkg-deb -f "$deb" "$1"; }
     [ "$(field Package)" = charge ] || fail "Package is '$(field Package)'"
     [ "$(field Version)" = 1.0.0 ] || fail "Version is '$(field Version)'"
-    [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture is '$(field Architecture)'"
+    [ "$(field Architecture)" = "$architecture" ] || fail "Architecture is '$(field Architecture)'"
     [ "$(field Section)" = utils ] || fail "Section is '$(field Section)'"
-    [ "$(basename "$deb")" = "charge_1.0.0_$(dpkg --print-architecture).deb" ] || fail "file name $(basename "$deb")"
+    [ "$(basename "$deb")" = "charge_1.0.0_$architecture.deb" ] || fail "file name $(basename "$deb")"
 
     # Dependencies come from dpkg-shlibdeps: the Qt 6 libraries and libjpeg the program
     # links, each as a real package name with a version bound.
@@ -117,6 +119,10 @@ case $mode in
     for pkg in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libc6 libstdc++6; do
       grep -Eq "(^|, )${pkg//+/\\+} \(>= [^)]+\)" <<<"$depends" || fail "Depends lacks $pkg: $depends"
     done
+    # The emulation of the x87 (every processor but x86-64) links GNU MPFR.
+    if [ "$architecture" != amd64 ]; then
+      grep -Eq "(^|, )libmpfr6 \(>= [^)]+\)" <<<"$depends" || fail "Depends lacks libmpfr6: $depends"
+    fi
     # The one dependency no library reveals: the face the captions are measured in.
     grep -Eq "(^|, )fonts-liberation(,|$)" <<<"$depends" || fail "Depends lacks fonts-liberation: $depends"
     # On a desktop without XWayland the program runs on Qt's Wayland plugin.

@@ -12,9 +12,11 @@
 namespace {
 
 TEST(ChargeHours, MultipliesTheRoundedQuotientByTheDoubleNearestOnePointFour) {
-  // 1100 / 250 = 4.4 rounded to extended, times 1.3999999999999999111...
-  EXPECT_EQ(calc::ChargeHours(1100.0F, 250.0F), (1100.0L / 250.0L) * 1.4);
-  EXPECT_EQ(calc::ChargeHours(-1.0F, 140.0F), (-1.0L / 140.0L) * 1.4);
+  // 1100 / 250 = 4.4 rounded to extended, times 1.3999999999999999111... rounded to
+  // extended. The expected values are written with their 64 significant bits, so that
+  // they mean the same where long double is wider than the x87 format.
+  EXPECT_EQ(calc::ChargeHours(1100.0F, 250.0F), 0xc.51eb851eb851b33p-1L);
+  EXPECT_EQ(calc::ChargeHours(-1.0F, 140.0F), -0xa.3d70a3d70a3d41ep-10L); // -1 / 140 x 1.4
   EXPECT_EQ(calc::ChargeHours(0.0F, 250.0F), 0.0L);
   // The extremes of single precision stay within the double range.
   EXPECT_TRUE(std::isfinite(static_cast<double>(calc::ChargeHours(

@@ -103,7 +103,9 @@ TEST_F(FloatEnvironment, FlagsRaisedBeforeACallAreNotItsFaults) {
 TEST_F(FloatEnvironment, ResetRestoresTheStartUpSetting) {
   const calc::FloatingPointControls startUp = calc::CurrentFloatingPointControls();
   EXPECT_EQ(startUp.x87ControlWord, 0x037F); // masked, 64-bit significand, to nearest
-  EXPECT_EQ(startUp.sseControl, 0x1F80U);
+#if defined(__x86_64__)
+  EXPECT_EQ(startUp.sseControl, 0x1F80U); // the SSE unit's: masked, to nearest, no flush
+#endif
 
   std::fesetround(FE_UPWARD);
   std::feraiseexcept(FE_ALL_EXCEPT);

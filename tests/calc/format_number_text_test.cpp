@@ -1,13 +1,11 @@
 // Writing numbers: 15 significant digits, rounded half up on the 16th of 18 scaled digits,
 // positional for decimal exponents -4 to 14, exponent form otherwise.
 
-#include "calc/calculation_steps.h"
 #include "calc/charge_time.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -60,7 +58,7 @@ const Formatted kFormatted[] = {
     {1000000000000004999.0L, "1.00000000000001E18"},
     {1000000000000004900.0L, "1E18"},
     // The ends of the extended range.
-    {std::numeric_limits<long double>::max(), "1.18973149535723E4932"},
+    {0xf.fffffffffffffffp+16380L, "1.18973149535723E4932"}, // the largest extended
     {std::numeric_limits<long double>::min(), "3.36210314311209E-4932"},
 };
 
@@ -111,29 +109,6 @@ TEST(FormatNumberText, TinyValuesKeepAllDigits) {
     ASSERT_NE(text.find('E'), std::string::npos) << "2^" << e2 << ": " << text;
   }
   EXPECT_EQ(calc::FormatNumberText(0x1p-681L, '.'), "9.96719495109757E-206");
-}
-
-// The whole calculation writes its doubles through a path of their own that reads the
-// fields from the double's bits; its text must be that of the same value in extended.
-TEST(FormatNumberText, DoublesAreWrittenAsTheirExtendedValue) {
-  using Limits = std::numeric_limits<double>;
-  const auto expectSameText = [](double value) {
-    ASSERT_EQ(calc::steps::FormatNumberText(value, ','),
-              calc::steps::FormatNumberText(static_cast<long double>(value), ','))
-        << std::hexfloat << value;
-  };
-  for (const double value :
-       {0.0, -0.0, 6.0, -9.0, 60.0, 1e15, 1399999981787545.5, 0.1, -1.5e-10, Limits::max(),
-        Limits::min(), Limits::denorm_min(), -Limits::denorm_min(),
-        std::nextafter(Limits::min(), 0.0), 0x1p-1060, Limits::infinity(), -Limits::infinity(),
-        Limits::quiet_NaN(), -Limits::quiet_NaN()}) {
-    expectSameText(value);
-  }
-  // Any bits: every exponent, subnormals and NaN payloads among them.
-  std::mt19937_64 random(20251216);
-  for (int i = 0; i < 100000; ++i) {
-    expectSameText(std::bit_cast<double>(random()));
-  }
 }
 
 } // namespace

@@ -22,7 +22,8 @@ TEST(NarrowToSingle, RoundsToNearestSingle) {
 }
 
 TEST(NarrowToSingle, OverflowStartsHalfwayBeyondTheLargestSingle) {
-  const long double justBelowHalfway = std::nextafter(kHalfwayToInfinity, 0.0L);
+  // One unit of the extended format below (2^64 at this exponent), whatever long double is.
+  const long double justBelowHalfway = kHalfwayToInfinity - 0x1p64L;
   EXPECT_EQ(calc::NarrowToSingle(kLargestSingle), std::numeric_limits<float>::max());
   EXPECT_EQ(calc::NarrowToSingle(justBelowHalfway), std::numeric_limits<float>::max());
   EXPECT_EQ(calc::NarrowToSingle(-justBelowHalfway), -std::numeric_limits<float>::max());

@@ -17,7 +17,9 @@ struct AcceptedText {
 };
 
 // With "." as the separator. Values with at most 19 digits and a decimal exponent within
-// +-27 come out correctly rounded, so a long double literal states them.
+// +-27 come out correctly rounded: the nearest extended value, written with its 64
+// significant bits where it is not exact, so that it means the same where long double is
+// wider than the x87 format.
 const AcceptedText kAccepted[] = {
     {"0", 0.0L},
     {"250", 250.0L},
@@ -29,19 +31,19 @@ const AcceptedText kAccepted[] = {
     {".5", 0.5L},
     {"5.", 5.0L},
     {"120.5", 120.5L},
-    {"0.1", 0.1L},
-    {"-0.0001", -0.0001L},
+    {"0.1", 0xc.ccccccccccccccdp-7L},
+    {"-0.0001", -0xd.1b71758e219652cp-17L},
     {"00000000000000000000000007", 7.0L},
     {"1e", 1.0L},
     {"1e-", 1.0L},
     {"1e+", 1.0L},
     {"1E3", 1000.0L},
     {"1e+3", 1000.0L},
-    {"2.5e-3", 0.0025L},
+    {"2.5e-3", 0xa.3d70a3d70a3d70ap-12L},
     {".5e1", 5.0L},
     {"0e4999", 0.0L},
     {"1e-4999", 0.0L},
-    {"1e-27  ", 1e-27L},
+    {"1e-27  ", 0x9.e74d1b791e07e48p-93L},
     {"18446744073709551615", 18446744073709551615.0L}, // 2^64 - 1, still exact
     {"18446744073709551617", 0x1p64L},                 // 2^64 + 1, rounded to even
 };
@@ -120,21 +122,32 @@ TEST(ParseNumberText, LongDigitRunsRoundAtEveryStep) {
 }
 
 // The decimal exponent is applied as 10^(k mod 32), 10^(32 x ((k div 32) mod 16)),
-// 10^(512 x (k div 512)), each step rounded: not always the nearest value.
+// 10^(512 x (k div 512)), each step rounded: not always the nearest value. Each expected
+// value is the x87's result of the steps named beside it, with its 64 significant bits.
 TEST(ParseNumberText, ScalesInThreeRoundedSteps) {
-  EXPECT_EQ(calc::ParseNumberText("1e33", '.'), 1e1L * 1e32L);
-  EXPECT_NE(calc::ParseNumberText("1e33", '.'), 1e33L);
-  EXPECT_EQ(calc::ParseNumberText("1e-30", '.'), 1.0L / 1e30L);
-  EXPECT_NE(calc::ParseNumberText("1e-30", '.'), 1e-30L);
-  EXPECT_EQ(calc::ParseNumberText("7e300", '.'), 7.0L * 1e12L * 1e288L);
-  EXPECT_EQ(calc::ParseNumberText("1e00499", '.'), 1e19L * 1e480L);
-  EXPECT_EQ(calc::ParseNumberText("1e500", '.'), 1e20L * 1e480L);
-  EXPECT_EQ(calc::ParseNumberText("1e-50", '.'), 1.0L / 1e18L / 1e32L);
-  EXPECT_EQ(calc::ParseNumberText("3e4100", '.'), 3.0L * 1e4L * 1e4096L);
-  EXPECT_EQ(calc::ParseNumberText("3e-4100", '.'), 3.0L / 1e4L / 1e4096L);
-  EXPECT_EQ(calc::ParseNumberText("12.5e-1000", '.'), 125.0L / 1e9L / 1e480L / 1e512L);
-  EXPECT_EQ(calc::ParseNumberText("1e4932", '.'), 1e4L * 1e320L * 1e4608L);
-  EXPECT_EQ(calc::ParseNumberText("9.99e4931", '.'), 999.0L * 1e1L * 1e320L * 1e4608L);
+  const struct {
+    const char *text;
+    long double stepped;
+  } kScaled[] = {
+      {"1e33", 0xc.5371912364ce306p+106L},        // 1e1 x 1e32
+      {"1e-30", 0xa.2425ff75e14fc31p-103L},       // 1 / 1e30
+      {"7e300", 0xa.73da7b803374187p+996L},       // 7 x 1e12 x 1e288
+      {"1e00499", 0xc.7c265ea160544acp+1654L},    // 1e19 x 1e480
+      {"1e500", 0xf.9b2ff649b8695d7p+1657L},      // 1e20 x 1e480
+      {"1e-50", 0xe.f73d256a5c0f77cp-170L},       // 1 / 1e18 / 1e32
+      {"3e4100", 0xb.3c9af15133596cdp+13618L},    // 3 x 1e4 x 1e4096
+      {"3e-4100", 0xc.d0aac2d3fa91cebp-13622L},   // 3 / 1e4 / 1e4096
+      {"12.5e-1000", 0xd.23883658776ffe2p-3322L}, // 125 / 1e9 / 1e480 / 1e512
+      {"1e4932", 0xd.72cb2a95c7ef6cdp+16380L},    // 1e4 x 1e320 x 1e4608
+      {"9.99e4931", 0xd.6f59cfa9996639bp+16380L}, // 999 x 1e1 x 1e320 x 1e4608
+  };
+  for (const auto &row : kScaled) {
+    SCOPED_TRACE(row.text);
+    EXPECT_EQ(calc::ParseNumberText(row.text, '.'), row.stepped);
+  }
+  // Not the nearest extended values of 1e33 and 1e-30.
+  EXPECT_NE(calc::ParseNumberText("1e33", '.'), 0xc.5371912364ce305p+106L);
+  EXPECT_NE(calc::ParseNumberText("1e-30", '.'), 0xa.2425ff75e14fc32p-103L);
 }
 
 TEST(ParseNumberText, ExponentBelowLimitGivesZeroWhateverTheDigits) {

@@ -5,9 +5,14 @@
 // Whatever the bytes, the calculation must return texts or throw one of its four error
 // kinds, and leave no reported fault's flag raised and no control changed. The texts it
 // returns must be the ones it can produce: the whole hours and the minutes in -59...60.
+// Where the x87 path is built, the emulation of the x87 must give the same texts or the
+// same error for the same bytes.
 
 #include "calc/charge_time.h"
 #include "calc/float_environment.h"
+#if defined(CHARGE_FUZZ_AGAINST_EMULATION)
+#include "calc/emulation/emulated_charge_time.h"
+#endif
 
 #include <cstddef>
 #include <cstdint>
@@ -79,6 +84,18 @@ void CheckConversionMessage(std::string_view message, std::string_view capacity,
   }
 }
 
+// The texts, or the error's message with its kind.
+template <class Calculation> std::string Outcome(Calculation calculation) {
+  try {
+    const calc::ChargeTimeTexts texts = calculation();
+    return texts.hours + " " + texts.minutes;
+  } catch (const calc::EConvertError &error) {
+    return "EConvertError " + error.message();
+  } catch (const calc::Exception &error) {
+    return "Exception " + error.message();
+  }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -112,5 +129,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (!(calc::CurrentFloatingPointControls() == controls)) {
     Fail("the floating-point controls changed");
   }
+#if defined(CHARGE_FUZZ_AGAINST_EMULATION)
+  const std::string x87 =
+      Outcome([&] { return calc::ComputeChargeTime(capacity, current, separator); });
+  const std::string emulated =
+      Outcome([&] { return calc::emulated::ComputeChargeTime(capacity, current, separator); });
+  if (x87 != emulated) {
+    Fail("the x87 path and the emulation differ:", x87 + " | " + emulated);
+  }
+#endif
   return 0;
 }

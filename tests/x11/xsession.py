@@ -41,7 +41,9 @@ from collections import namedtuple
 from Xlib import X, Xatom, display as xdisplay, error as xerror, protocol
 from Xlib.ext import res
 
-DEFAULT_TIMEOUT = 20.0
+# CHARGE_X11_TIMEOUT stretches every wait for a program that starts slowly by nature (the
+# arm64 build under qemu's emulator, scripts/cross-test).
+DEFAULT_TIMEOUT = float(os.environ.get("CHARGE_X11_TIMEOUT", "20"))
 POLL_INTERVAL = 0.05
 SCREEN_SIZE = (1280, 1024)
 
