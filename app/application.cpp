@@ -3,6 +3,7 @@
 #include "app/application_title.h"
 #include "app/display_check.h"
 #include "app/end_process.h"
+#include "app/font_check.h"
 #include "app/report_error.h"
 #include "app/session_signals.h"
 #include "app/start_up_failure.h"
@@ -98,6 +99,7 @@ void RunApplication(const char *programPath, const MainFormFactory &makeMainForm
   try {
     {
       RegisterFontSubstitutes();
+      WarnWithoutAFontForTheCaptions(ProgramName(programPath));
       const WindowFontWhileBuilding font;
       application.SetMainForm(makeMainForm());
     }
