@@ -3,8 +3,12 @@
 #include "app/application_title.h"
 #include "app/display_check.h"
 #include "app/end_process.h"
+#include "app/font_check.h"
 #include "app/report_error.h"
 #include "app/session_signals.h"
+#include "app/start_up_failure.h"
+#include "app/start_up_resources.h"
+#include "app/thread_start_watch.h"
 #include "app/x11_session.h"
 #include "calc/errors.h"
 #include "calc/float_environment.h"
@@ -84,20 +88,26 @@ bool TApplication::notify(QObject *receiver, QEvent *event) {
 void RunApplication(const char *programPath, const MainFormFactory &makeMainForm) {
   calc::ResetFloatingPointState();
   StopTheLoopOnSessionSignals();
+  if (const std::string missing = MissingForStartUp(); !missing.empty()) {
+    EndStartUp(ProgramName(programPath), missing);
+  }
+  auto threadStarts = std::make_unique<ThreadStartWatch>(ProgramName(programPath));
   auto displayCheck = std::make_unique<DisplayCheck>(programPath);
   TApplication application(programPath);
   displayCheck.reset();
-  AnswerSessionSignals();
   EndWithZeroWhenTheDisplayGoes();
   try {
     {
       RegisterFontSubstitutes();
+      WarnWithoutAFontForTheCaptions(ProgramName(programPath));
       const WindowFontWhileBuilding font;
       application.SetMainForm(makeMainForm());
     }
+    threadStarts.reset();
     // Closing the main window (window manager, taskbar) closes the last window and so
     // ends the loop; so does the end of the session.
     application.MainForm()->show();
+    AnswerSessionSignals();
     QApplication::exec();
   } catch (const calc::Exception &error) {
     ReportError(error);

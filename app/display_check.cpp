@@ -1,10 +1,14 @@
 #include "app/display_check.h"
 
+#include "app/start_up_failure.h"
+#include "app/start_up_resources.h"
+#include "app/x11_display_probe.h"
+
 #include <QGuiApplication>
 #include <QStringList>
 
+#include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -29,6 +33,24 @@ QString Printable(QString text) {
     }
   }
   return text;
+}
+
+// Says "no display" only where no display answers: Qt says it could not connect whatever
+// stopped it. Returns what stopped it otherwise, or an empty text.
+std::string WhyNoDisplayOpened() {
+  if (std::string shortNow = ShortNow(); !shortNow.empty()) {
+    return shortNow;
+  }
+  const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+  const QString x11 = qEnvironmentVariable("DISPLAY");
+  const bool triedX11 = platform.contains(QLatin1String("xcb")) || platform.isEmpty();
+  if (triedX11 && !x11.isEmpty() && AskXDisplay() == XDisplayAnswer::Answers) {
+    return QStringLiteral("the X display \"%1\" (DISPLAY) answers, but Qt could not start on it")
+        .arg(Printable(x11))
+        .toLocal8Bit()
+        .toStdString();
+  }
+  return {};
 }
 } // namespace
 
@@ -71,16 +93,8 @@ std::string NoDisplayLine(const std::string &program) {
       .toStdString();
 }
 
-DisplayCheck::DisplayCheck(const char *programPath) : program_(programPath) {
-  if (const auto slash = program_.rfind('/'); slash != std::string::npos) {
-    program_.erase(0, slash + 1);
-  }
-  std::fflush(stderr);
-  standardError_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-  held_ = std::tmpfile();
-  if (standardError_ >= 0 && held_ && ::dup2(::fileno(held_), STDERR_FILENO) < 0) {
-    ReleaseStandardError();
-  }
+DisplayCheck::DisplayCheck(const char *programPath) : program_(ProgramName(programPath)) {
+  held_.emplace();
   active = this;
   previousHandler_ = qInstallMessageHandler(&DisplayCheck::OnMessage);
 }
@@ -88,44 +102,26 @@ DisplayCheck::DisplayCheck(const char *programPath) : program_(programPath) {
 DisplayCheck::~DisplayCheck() {
   qInstallMessageHandler(previousHandler_);
   active = nullptr;
-  ReleaseStandardError();
-}
-
-// Gives standard error back and passes on what was held back from it.
-void DisplayCheck::ReleaseStandardError() {
-  std::fflush(stderr);
-  if (standardError_ >= 0) {
-    ::dup2(standardError_, STDERR_FILENO);
-    ::close(standardError_);
-    standardError_ = -1;
-    if (held_) {
-      std::rewind(held_);
-      char chunk[4096];
-      ssize_t got;
-      while ((got = ::read(::fileno(held_), chunk, sizeof chunk)) > 0) {
-        WriteAll(STDERR_FILENO, chunk, static_cast<std::size_t>(got));
-      }
-    }
-  }
-  if (held_) {
-    std::fclose(held_);
-    held_ = nullptr;
-  }
+  held_.reset();
 }
 
 void DisplayCheck::OnMessage(QtMsgType type, const QMessageLogContext &context,
                              const QString &message) {
   DisplayCheck *check = active;
-  // Qt gives up on start-up with a fatal message before it has a platform: no display.
+  // Qt gives up on start-up with a fatal message before it has a platform.
   if (type == QtFatalMsg && check && QGuiApplication::platformName().isEmpty()) {
+    if (const std::string why = WhyNoDisplayOpened(); !why.empty()) {
+      EndStartUp(check->program_, why);
+    }
+    // No display: the one line says all that Qt's advice would.
+    HeldStandardError::Discard();
     const std::string line = NoDisplayLine(check->program_);
-    WriteAll(check->standardError_ >= 0 ? check->standardError_ : STDERR_FILENO, line.data(),
-             line.size());
+    WriteAll(STDERR_FILENO, line.data(), line.size());
     // No application exists to end in order, and Qt's half-made one must not be torn down.
     std::_Exit(0);
   }
   if (type == QtFatalMsg && check) {
-    check->ReleaseStandardError(); // any other fatal error is Qt's to tell, in its own words
+    check->held_.reset(); // any other fatal error is Qt's to tell, in its own words
   }
   if (check && check->previousHandler_) {
     check->previousHandler_(type, context, message);

@@ -1,5 +1,7 @@
 #include "app/error_box.h"
 
+#include "app/shared_standard_icons.h"
+
 #include <QCursor>
 #include <QEvent>
 #include <QGridLayout>
@@ -23,7 +25,10 @@ constexpr int kMaxTextWidth = 500;
 } // namespace
 
 ErrorBox::ErrorBox(const QString &title, const QString &text)
-    : QMessageBox(QMessageBox::Critical, title, QString(), QMessageBox::Ok) {
+    : QMessageBox(QMessageBox::NoIcon, title, QString(), QMessageBox::NoButton) {
+  UseSharedStandardIcons(*this);
+  setIcon(QMessageBox::Critical);
+  setStandardButtons(QMessageBox::Ok);
   setTextFormat(Qt::PlainText);
   setText(text);
 

@@ -1,7 +1,10 @@
 #include "app/session_signals.h"
 
+#include "app/held_standard_error.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
@@ -14,8 +17,13 @@ constexpr int kSessionSignals[] = {SIGTERM, SIGHUP, SIGINT};
 // The signal handler only writes a byte here; the loop reads it. Nothing else is safe to
 // do inside a signal, Qt least of all.
 int wakeUp[2] = {-1, -1}; // read end, write end
+volatile sig_atomic_t loopAnswers = 0;
 
 void OnSessionSignal(int) {
+  if (!loopAnswers) {
+    PassOnHeldStandardError();
+    ::_exit(0);
+  }
   const int savedErrno = errno;
   const char byte = 1;
   [[maybe_unused]] const ssize_t written = ::write(wakeUp[1], &byte, 1);
@@ -24,9 +32,11 @@ void OnSessionSignal(int) {
 } // namespace
 
 void StopTheLoopOnSessionSignals() {
-  if (wakeUp[0] >= 0 || ::pipe2(wakeUp, O_CLOEXEC | O_NONBLOCK) != 0) {
+  static bool installed = false;
+  if (installed) {
     return;
   }
+  installed = true;
   for (const int signal : kSessionSignals) {
     struct sigaction current {};
     if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) {
@@ -41,8 +51,8 @@ void StopTheLoopOnSessionSignals() {
 }
 
 void AnswerSessionSignals() {
-  if (wakeUp[0] < 0) {
-    return;
+  if (wakeUp[0] >= 0 || ::pipe2(wakeUp, O_CLOEXEC | O_NONBLOCK) != 0) {
+    return; // without a pipe a signal goes on ending the process at once
   }
   auto *notifier =
       new QSocketNotifier(wakeUp[0], QSocketNotifier::Read, QCoreApplication::instance());
@@ -54,4 +64,6 @@ void AnswerSessionSignals() {
     // that is up; no window is asked to close.
     QCoreApplication::exit(0);
   });
+  // A stop asked for before the loop runs would be lost: the loop answers from its start.
+  QTimer::singleShot(0, notifier, [] { loopAnswers = 1; });
 }

@@ -1,12 +1,16 @@
 #pragma once
 
 // The session ends its programs with signals: SIGTERM at log-off and shut-down, SIGHUP
-// when the terminal goes, SIGINT for Ctrl+C. Each of them, once this is called, stops the
-// event loop as closing the main window does, so the program ends through its normal end
-// with status 0 instead of being killed. A signal the process was started with ignored
-// (nohup) stays ignored. Call before the application object is made, so a signal that
-// comes while it starts is not lost; the loop answers it once it runs.
+// when the terminal goes, SIGINT for Ctrl+C. Each of them ends the program with status 0, as
+// the end of the session does. A signal the process was started with ignored (nohup) stays
+// ignored. Call first thing, so that no signal is lost while the program starts.
+//
+// Until the event loop runs, a signal ends the process at once: start-up may be waiting for
+// something that never comes (a reply of a server that stopped, say), no window of the
+// program's is up to close, and what start-up wrote is passed on first.
 void StopTheLoopOnSessionSignals();
 
-// The loop's side: call once the application object exists.
+// Once this is called, and from the moment the event loop runs, a signal stops the loop
+// instead, as closing the main window does, so that the program ends through its normal end.
+// Call right before the loop runs; the application object must exist.
 void AnswerSessionSignals();

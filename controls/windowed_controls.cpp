@@ -7,7 +7,6 @@
 #include <QProxyStyle>
 
 #include <cstdlib>
-#include <limits>
 
 namespace {
 // The boxes were laid out for 13-pixel indicators with a narrow gap; the desktop
@@ -62,8 +61,10 @@ void PaintBox(QAbstractButton &box, TColor background) {
 
 TEdit::TEdit(QWidget *owner, const QString &name, const QRect &bounds) : QLineEdit(owner) {
   Place(*this, name, bounds);
-  // The field itself sets no limit (Qt's default stops at 32767 characters).
-  setMaxLength(std::numeric_limits<int>::max());
+  // The platform's usual field length, and the field's own: a paste of megabytes laid out
+  // in one line, and quoted whole in an error box, would freeze the window for a minute and
+  // take a gigabyte. What is cut off is only what the field would have had to take in.
+  setMaxLength(kMaxTextLength);
   connect(this, &QLineEdit::textChanged, this, [this](const QString &text) { CountEdit(text); });
 }
 

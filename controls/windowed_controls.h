@@ -13,6 +13,9 @@ public:
   TEdit(QWidget *owner, const QString &name, const QRect &bounds);
   QString Text() const { return text(); }
 
+  // What a field holds at most, typed or pasted; a longer paste keeps its beginning.
+  static constexpr int kMaxTextLength = 32767;
+
 private:
   // Undo keeps every character typed, pasted or deleted, without end: long pastes over
   // a long session would grow the program without bound. Past this many characters of

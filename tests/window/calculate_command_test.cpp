@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -141,17 +143,34 @@ TEST(CalculateCommand, WhichPressesRunTheCommand) {
 } // namespace
 
 namespace {
-// A long paste is quoted whole in the error.
-TEST(CalculateCommand, ALongPasteIsQuotedWhole) {
+// A field holds as much as the platform's fields usually do; a longer paste keeps its
+// beginning, and the error quotes all that the field holds.
+TEST(CalculateCommand, AFieldHoldsTheUsualFieldLengthAndTheErrorQuotesItWhole) {
   ErrorBoxAnswerer answerer;
   auto form = ShowNewForm1();
-  const QString pasted = QString(40000, u'7') + u'x';
   form->Edit1->setText(QStringLiteral("1"));
-  form->Edit2->setText(pasted);
-  ASSERT_EQ(form->Edit2->Text(), pasted);
-  QTest::mouseClick(form->Label6, Qt::LeftButton);
-  ASSERT_EQ(answerer.boxes.size(), 1u);
-  EXPECT_EQ(answerer.boxes.front().text,
-            u'\'' + pasted + QStringLiteral("' is not a valid floating point value."));
+  const struct {
+    const char *what;
+    int pasted;
+    int held;
+  } cases[] = {
+      {"just fits", TEdit::kMaxTextLength, TEdit::kMaxTextLength},
+      {"one too many", TEdit::kMaxTextLength + 1, TEdit::kMaxTextLength},
+      {"a megabyte", 1 << 20, TEdit::kMaxTextLength},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    QApplication::clipboard()->setText(QStringLiteral("1e") + QString(c.pasted - 2, u'x'));
+    form->Edit2->setFocus();
+    form->Edit2->selectAll();
+    form->Edit2->paste();
+    const QString held = QStringLiteral("1e") + QString(c.held - 2, u'x');
+    EXPECT_EQ(form->Edit2->Text(), held);
+    answerer.boxes.clear();
+    QTest::mouseClick(form->Label6, Qt::LeftButton);
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes.front().text,
+              u'\'' + held + QStringLiteral("' is not a valid floating point value."));
+  }
 }
 } // namespace

@@ -165,8 +165,10 @@ TEST(ReportError, QuotesAnyPastedTextExactlyInABoxOnTheScreen) {
                         "12\xC3"},
       {"one character", "x"},
       {"400 characters without a break", QByteArray(400, 'x')},
-      {"40,000 characters without a break", QByteArray(40000, 'x')},
-      {"40,000 characters of words", QByteArray("1100 mAh, ").repeated(4000)},
+      {"as many characters as a field holds, without a break",
+       QByteArray(TEdit::kMaxTextLength, 'x')},
+      {"as many characters as a field holds, in words",
+       QByteArray("1100 mAh, ").repeated(TEdit::kMaxTextLength / 10)},
   };
   ErrorBoxAnswerer answerer;
   auto form = ShowNewForm1();

@@ -31,6 +31,7 @@ CURRENT_FIELD = (168, 119)
 HOURS = (202, 162)  # Label4
 MINUTES = (262, 162)  # Label9
 CHECK_BOXES = {"ENG": (218, 56), "RUS": (282, 56)}
+FIELD_LENGTH = 32767  # the characters a field holds at most
 
 # The captions that change with the language, by the top-left corners of their labels.
 ENGLISH = {(42, 95): "Battery capacity ma/h", (66, 122): "Charging rate ma/h",

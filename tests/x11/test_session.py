@@ -9,7 +9,7 @@ import subprocess
 import tempfile
 import unittest
 
-from charge_window import CALCULATE_RIM, CAPACITY_FIELD, CURRENT_FIELD, Charge, step
+from charge_window import CALCULATE_RIM, CAPACITY_FIELD, CURRENT_FIELD, FIELD_LENGTH, Charge, step
 from xsession import ACCESSIBILITY_ENV, XSession, accessible_windows, charge_exe, poll
 
 DESKTOP = (60, 30, 90)  # a colour the program draws nowhere
@@ -73,7 +73,7 @@ class QuotedTextTest(unittest.TestCase):
 
     def test_a_long_field_is_quoted_whole_in_a_box_on_the_screen(self):
         work_area = xs.work_area()
-        for length in (400, 40000):
+        for length in (400, FIELD_LENGTH):
             with step(f"{length} characters"):
                 text = "x" * length
                 box, held = self.calculate_with_current(text)
@@ -94,13 +94,13 @@ class QuotedTextTest(unittest.TestCase):
                 if length == 400:
                     self.assertTrue(inside(quote, within), f"{quote} beyond {within}")
                 else:
-                    self.assertFalse(inside(quote, within), "40,000 characters in sight at once?")
+                    self.assertFalse(inside(quote, within), f"{length} characters all in sight?")
                     self.assertTrue(bars and all(inside(bar, within) for bar in bars), held)
                 ok = [rect for role, name, rect in held if role == "push button"]
                 self.assertEqual(len(ok), 1)
                 self.assertTrue(inside(ok[0], within), f"OK at {ok[0]} outside {within}")
-                if length == 40000:
-                    xs.save_screenshot("error-box-40000-characters.png")
+                if length == FIELD_LENGTH:
+                    xs.save_screenshot(f"error-box-{length}-characters.png")
                 self.window.answer(box)  # with Return
                 self.assertTrue(self.window.app.running())
 

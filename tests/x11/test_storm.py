@@ -25,7 +25,11 @@ from xsession import Rect, XSession, poll
 DESKTOP = (50, 70, 50)  # a colour the program draws nowhere
 STORM_SECONDS = float(os.environ.get("STORM_SECONDS", "60"))
 SEED = int(os.environ.get("STORM_SEED") or random.SystemRandom().randrange(2 ** 32))
+# Memory the storm may take: what its first minute may still load and cache, then a rate
+# (100 kB a minute would be 6 MB an hour: a leak). RSS is also read at each minute of the
+# storm and the growth of each minute reported, so a long run shows whether it levels off.
 RSS_GROWTH_LIMIT_KB = 2048
+RSS_GROWTH_PER_MINUTE_LIMIT_KB = 100
 SETTLE_S = 2.0  # idle time before memory is read
 
 # Window-relative areas no press may land in: the close square with a margin wide enough
@@ -396,10 +400,24 @@ class Storm:
         self.tend()
 
     def rage(self, seconds):
+        """Storms for `seconds`; returns VmRSS at the end of each whole minute of it."""
         steps, weights = list(self.STEPS), list(self.STEPS.values())
-        deadline = time.monotonic() + seconds
+        start = time.monotonic()
+        deadline = start + seconds
+        minutes = []
         while time.monotonic() < deadline:
             self.run(self.rng.choices(steps, weights)[0])
+            now = time.monotonic()
+            if now - start >= 60 * (len(minutes) + 1) and now < deadline:
+                self.calm()
+                minutes.append(self.resident_kib())
+                paused = time.monotonic() - now  # the reading's calm is not storm time
+                start += paused
+                deadline += paused
+        self.calm()
+        return minutes
+
+    def calm(self):
         self.release_all()
         xs.key("Escape", "Escape")  # closes a context menu left open
         self.tend()
@@ -448,7 +466,7 @@ class StormTest(unittest.TestCase):
             before = storm.resident_kib()
             storm.growth.clear()
 
-            storm.rage(STORM_SECONDS)
+            minutes = storm.rage(STORM_SECONDS)
 
             self.assertTrue(storm.app.running())
             self.assertEqual(storm.win.wm_state, "normal")
@@ -465,7 +483,14 @@ class StormTest(unittest.TestCase):
               f"{storm.drags_back}, moves back by the window manager "
               f"{storm.moves_by_window_manager}; VmRSS {before} kB after the warm-up, {after} kB "
               f"after the storm ({after - before:+d} kB)", file=sys.stderr, flush=True)
-        self.assertLess(after - before, RSS_GROWTH_LIMIT_KB,
+        readings = [before, *minutes]
+        if minutes:
+            print("VmRSS gained in each minute of the storm: " + ", ".join(
+                f"{b - a:+d} kB" for a, b in zip(readings, readings[1:])), file=sys.stderr,
+                flush=True)
+        limit = RSS_GROWTH_LIMIT_KB + RSS_GROWTH_PER_MINUTE_LIMIT_KB * max(
+            0.0, STORM_SECONDS / 60 - 1)
+        self.assertLess(after - before, limit,
                         f"seed {SEED}; kB gained over each kind of step: "
                         f"{dict(storm.growth.most_common())}")
 

@@ -1,0 +1,92 @@
+"""Input as a careless user or a hostile clipboard gives it, on a real X server: a paste of
+10 MB into a field, then Calculate, leaves the window answering and its memory bounded, the
+field holding as much as a field holds and the error box quoting all of it; and error box
+after error box gives back what each took."""
+
+import sys
+import time
+import unittest
+
+from charge_window import (CALCULATE_RIM, CAPACITY_FIELD, CURRENT_FIELD, FIELD_LENGTH, Charge,
+                           step)
+from xsession import XSession
+
+DESKTOP = (70, 40, 60)  # a colour the program draws nowhere
+PASTE_BYTES = 10_000_000
+PEAK_RSS_LIMIT_KB = 300 * 1024
+CONVERSION_ERROR = "'{}' is not a valid floating point value."
+BOXES = 200
+GROWTH_PER_BOX_LIMIT_BYTES = 500  # each box used to keep about 1.3 KB
+
+xs = XSession(background=DESKTOP)
+setUpModule, tearDownModule = xs.start, xs.close
+
+
+def kib(status_value):
+    number, unit = status_value.split()
+    assert unit == "kB", status_value
+    return int(number)
+
+
+def click_field(w, field):
+    xs.click(*w.at((field[0] + 30, field[1] + 10)))
+
+
+class HugePasteTest(unittest.TestCase):
+    def test_ten_megabytes_pasted_then_calculate(self):
+        w = Charge(xs)
+        self.addCleanup(w.stop)
+        w.fill(CAPACITY_FIELD, "1100")
+        xs.set_clipboard("x" * PASTE_BYTES)
+        click_field(w, CURRENT_FIELD)
+        w.settle(DESKTOP)
+        started = time.monotonic()
+        xs.key("ctrl+v")
+        xs.click(*w.at(CALCULATE_RIM))
+        with step("the error box"):
+            box, texts = w.wait_error_box()
+        shown = time.monotonic()
+        peak = kib(w.app.status("VmHWM"))
+        held = "x" * FIELD_LENGTH
+        self.assertEqual(texts, [CONVERSION_ERROR.format(held)])
+        w.answer(box)
+        answered = time.monotonic()
+        with step("the window answering again"):
+            w.settle(DESKTOP)
+            self.assertEqual(w.control(CURRENT_FIELD).text, held)
+        print(f"{PASTE_BYTES} bytes pasted, then Calculate: the box after "
+              f"{shown - started:.2f} s, the window answering {time.monotonic() - answered:.2f} s "
+              f"after the box was answered; peak RSS {peak} kB", file=sys.stderr, flush=True)
+        self.assertLess(peak, PEAK_RSS_LIMIT_KB)
+
+
+class ErrorBoxMemoryTest(unittest.TestCase):
+    def test_each_error_box_gives_back_what_it_took(self):
+        w = Charge(xs, accessible=False)
+        self.addCleanup(w.stop)
+        click_field(w, CAPACITY_FIELD)
+        xs.type_text("1100")
+        click_field(w, CURRENT_FIELD)
+        xs.type_text("abc")
+
+        def error_box():
+            xs.click(*w.at(CALCULATE_RIM))
+            box = xs.wait_client(pid=w.app.pid, window_type="DIALOG")
+            w.answer(box)
+
+        def resident():
+            w.settle(DESKTOP)
+            return kib(w.app.status("VmRSS"))
+        for _ in range(20):  # what the first boxes load and cache counts as start-up
+            error_box()
+        before = resident()
+        for _ in range(BOXES):
+            error_box()
+        growth = (resident() - before) * 1024 / BOXES
+        print(f"{BOXES} error boxes: {growth:+.0f} bytes of RSS a box", file=sys.stderr,
+              flush=True)
+        self.assertLess(growth, GROWTH_PER_BOX_LIMIT_BYTES)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
