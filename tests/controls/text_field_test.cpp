@@ -7,13 +7,16 @@
 #include <vector>
 
 namespace {
-// A long paste is taken whole: the field sets no length limit of its own.
-TEST(TextField, TakesALongPasteWhole) {
+// A paste is taken up to the platform's usual field length: its beginning, never more.
+TEST(TextField, HoldsAtMostTheUsualFieldLength) {
   QWidget owner;
   TEdit field(&owner, QStringLiteral("Field"), {0, 0, 97, 21});
-  const QString pasted = QString(40000, u'7') + u'x';
-  field.insert(pasted);
-  EXPECT_EQ(field.Text(), pasted);
+  const QString fits(TEdit::kMaxTextLength, u'7');
+  field.insert(fits);
+  EXPECT_EQ(field.Text(), fits);
+  field.selectAll();
+  field.insert(QString(40000, u'7') + u'x');
+  EXPECT_EQ(field.Text(), fits); // the beginning of the paste, cut at the field's length
 }
 
 // Undo history is bounded: after many long pastes the field still holds its text and
