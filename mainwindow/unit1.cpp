@@ -1,7 +1,7 @@
 #include "mainwindow/unit1.h"
 
-#include "app/guarded.h"
 #include "controls/regional_settings.h"
+#include "shell/guarded.h"
 
 #include <QEvent>
 #include <QFile>

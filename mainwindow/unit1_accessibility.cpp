@@ -2,11 +2,11 @@
 // keyboard do; it only names the self-drawn controls and gives the buttons among them
 // a press action.
 
-#include "app/end_process.h"
-#include "app/guarded.h"
 #include "controls/accessibility.h"
 #include "mainwindow/captions.h"
 #include "mainwindow/unit1.h"
+#include "shell/end_process.h"
+#include "shell/guarded.h"
 
 #include <QTimer>
 

@@ -1,10 +1,10 @@
-#include "app/report_error.h"
+#include "shell/report_error.h"
 
-#include "app/application.h"
-#include "app/error_box.h"
-#include "app/x11_session.h"
 #include "calc/float_environment.h"
 #include "controls/form.h"
+#include "shell/application_object.h"
+#include "shell/error_box.h"
+#include "shell/x11_session.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "app/x11_session.h"
+#include "shell/x11_session.h"
 
 #include <QGuiApplication>
 #include <QWidget>

@@ -1,8 +1,8 @@
-#include "app/report_error.h"
+#include "shell/report_error.h"
 
-#include "app/application.h"
 #include "calc/errors.h"
 #include "calc/float_environment.h"
+#include "shell/application_object.h"
 #include "test_support.h"
 
 #include <QAbstractButton>
