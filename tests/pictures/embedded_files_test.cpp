@@ -3,6 +3,7 @@
 // without subsampling, 193 x 193).
 
 #include "resources/main_icon.h"
+#include "resources/read_resource.h"
 #include "resources/resource_paths.h"
 #include "tests/pictures/jpeg_markers.h"
 
@@ -11,14 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray readResource(const char *path) {
-  QFile file(QString::fromLatin1(path));
-  if (!file.open(QIODevice::ReadOnly)) {
-    return {};
-  }
-  return file.readAll();
-}
 
 int byteAt(const QByteArray &bytes, qsizetype offset) {
   return static_cast<unsigned char>(bytes.at(offset));
@@ -38,7 +31,7 @@ class EmbeddedPhoto : public ::testing::TestWithParam<Photo> {};
 
 TEST_P(EmbeddedPhoto, IsBaselineJfif102WithSquarePixels) {
   ASSERT_TRUE(QFile::exists(QString::fromLatin1(GetParam().path)));
-  const QByteArray file = readResource(GetParam().path);
+  const QByteArray file = ReadResource(GetParam().path);
   const auto segments = readJpegSegments(file);
   ASSERT_TRUE(segments.has_value());
   ASSERT_FALSE(segments->empty());
@@ -75,7 +68,7 @@ TEST_P(EmbeddedPhoto, IsBaselineJfif102WithSquarePixels) {
 }
 
 TEST_P(EmbeddedPhoto, SizeIsCloseToItsNominalSize) {
-  const qsizetype size = readResource(GetParam().path).size();
+  const qsizetype size = ReadResource(GetParam().path).size();
   EXPECT_NEAR(static_cast<double>(size), static_cast<double>(GetParam().nominalBytes),
               0.1 * static_cast<double>(GetParam().nominalBytes));
 }

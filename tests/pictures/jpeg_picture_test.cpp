@@ -3,11 +3,11 @@
 
 #include "controls/jpeg_picture.h"
 
+#include "resources/read_resource.h"
 #include "resources/resource_paths.h"
 #include "tests/pictures/jpeg_markers.h"
 #include "tests/pictures/reference_decode.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,14 +16,6 @@
 #include <string>
 
 namespace {
-
-QByteArray readResource(const char *path) {
-  QFile file(QString::fromLatin1(path));
-  if (!file.open(QIODevice::ReadOnly)) {
-    return {};
-  }
-  return file.readAll();
-}
 
 // The largest difference of any channel of any pixel between the decoder's picture and
 // a reference decode.
@@ -62,7 +54,7 @@ int countGreenBars(const QImage &image) {
 }
 
 TEST(JpegPicture, DecodesOnlyAtTheFirstRequestAndOnlyOnce) {
-  JpegPicture picture(readResource(resource_paths::kChargerLabelPhoto));
+  JpegPicture picture(ReadResource(resource_paths::kChargerLabelPhoto));
   ASSERT_FALSE(picture.file().isEmpty());
   EXPECT_FALSE(picture.isDecoded());
   EXPECT_EQ(picture.decodeCount(), 0);
@@ -79,7 +71,7 @@ TEST(JpegPicture, DecodesOnlyAtTheFirstRequestAndOnlyOnce) {
 }
 
 TEST(JpegPicture, CopiesOfAnUndecodedPictureStayUndecoded) {
-  const JpegPicture original(readResource(resource_paths::kCellsPhoto));
+  const JpegPicture original(ReadResource(resource_paths::kCellsPhoto));
   JpegPicture copy = original;
   EXPECT_EQ(copy.image().size(), QSize(193, 193));
   EXPECT_FALSE(original.isDecoded());
@@ -93,7 +85,7 @@ struct Photo {
 
 class EmbeddedPhotoDecode : public ::testing::TestWithParam<Photo> {
 protected:
-  QByteArray file = readResource(GetParam().path);
+  QByteArray file = ReadResource(GetParam().path);
 };
 
 TEST_P(EmbeddedPhotoDecode, GivesTheFullSizeOpaquePicture) {
@@ -189,7 +181,7 @@ const Damage kDamages[] = {
 class DamagedPhoto : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedPhoto, GivesANullPictureOnceWithoutCrashing) {
-  const QByteArray good = readResource(resource_paths::kChargerLabelPhoto);
+  const QByteArray good = ReadResource(resource_paths::kChargerLabelPhoto);
   ASSERT_FALSE(good.isEmpty());
   JpegPicture picture(GetParam().apply(good));
   EXPECT_TRUE(picture.image().isNull());
@@ -203,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Damages, DamagedPhoto, ::testing::ValuesIn(kDamages),
 
 TEST(DamagedPhoto, AGoodPictureStillDecodesAfterABadOne) {
   // The error path leaves nothing behind in the library.
-  const QByteArray good = readResource(resource_paths::kChargerLabelPhoto);
+  const QByteArray good = ReadResource(resource_paths::kChargerLabelPhoto);
   EXPECT_TRUE(JpegPicture::decode(good.left(good.size() / 3)).isNull());
   EXPECT_EQ(JpegPicture::decode(good).size(), QSize(193, 193));
 }
