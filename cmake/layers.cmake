@@ -17,7 +17,12 @@ function(charge_layer folder)
   endforeach()
   set_property(GLOBAL APPEND PROPERTY CHARGE_LAYERS ${folder})
 
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+  # A new file re-runs the check at the next build (not in script mode, where the tests run it).
+  set(rescan CONFIGURE_DEPENDS)
+  if(CMAKE_SCRIPT_MODE_FILE)
+    set(rescan "")
+  endif()
+  file(GLOB_RECURSE sources ${rescan}
        ${PROJECT_SOURCE_DIR}/${folder}/*.h ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
   string(JOIN ", " allowed ${ARG_MAY_USE})
   if(NOT allowed)
