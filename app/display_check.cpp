@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 namespace {
-DisplayCheck *active = nullptr;
+DisplayCheck *ActiveCheck = nullptr;
 
 void WriteAll(int fd, const char *data, std::size_t size) {
   while (size > 0) {
@@ -81,13 +81,13 @@ DisplayCheck::DisplayCheck(const char *programPath) : program_(programPath) {
   if (standardError_ >= 0 && held_ && ::dup2(::fileno(held_), STDERR_FILENO) < 0) {
     ReleaseStandardError();
   }
-  active = this;
+  ActiveCheck = this;
   previousHandler_ = qInstallMessageHandler(&DisplayCheck::OnMessage);
 }
 
 DisplayCheck::~DisplayCheck() {
   qInstallMessageHandler(previousHandler_);
-  active = nullptr;
+  ActiveCheck = nullptr;
   ReleaseStandardError();
 }
 
@@ -115,7 +115,7 @@ void DisplayCheck::ReleaseStandardError() {
 
 void DisplayCheck::OnMessage(QtMsgType type, const QMessageLogContext &context,
                              const QString &message) {
-  DisplayCheck *check = active;
+  DisplayCheck *check = ActiveCheck;
   // Qt gives up on start-up with a fatal message before it has a platform: no display.
   if (type == QtFatalMsg && check && QGuiApplication::platformName().isEmpty()) {
     const std::string line = NoDisplayLine(check->program_);

@@ -13,12 +13,12 @@
 #include <QWidget>
 
 namespace {
-TApplication *theApplication = nullptr;
+TApplication *TheApplication = nullptr;
 } // namespace
 
 TApplication::TApplication(const char *programPath)
     : ProgramArguments(programPath), QApplication(argc, argv) {
-  theApplication = this;
+  TheApplication = this;
   title_ =
       DeriveApplicationTitle(QDir::toNativeSeparators(applicationFilePath()), QDir::separator());
   setWindowIcon(
@@ -32,12 +32,12 @@ TApplication::TApplication(const char *programPath)
 TApplication::~TApplication() {
   mainForm_.reset();
   caretRest_.reset();
-  theApplication = nullptr;
+  TheApplication = nullptr;
 }
 
-TApplication *TApplication::Instance() { return theApplication; }
+TApplication *TApplication::Instance() { return TheApplication; }
 
-QString TApplication::Title() { return theApplication ? theApplication->title_ : QString(); }
+QString TApplication::Title() { return TheApplication ? TheApplication->title_ : QString(); }
 
 void TApplication::SetMainForm(std::unique_ptr<QWidget> form) {
   mainForm_ = std::move(form);

@@ -25,10 +25,10 @@ xcb_atom_t Atom(xcb_connection_t *connection, const char *name) {
   return atom;
 }
 
-xcb_connection_t *watchedConnection = nullptr;
+xcb_connection_t *WatchedConnection = nullptr;
 
 void EndWithZeroIfTheConnectionBroke() {
-  if (watchedConnection && xcb_connection_has_error(watchedConnection)) {
+  if (WatchedConnection && xcb_connection_has_error(WatchedConnection)) {
     std::fflush(nullptr);
     std::_Exit(0); // already inside exit(): calling it again is undefined
   }
@@ -49,11 +49,11 @@ void KeepEmptyTitleEmpty(QWidget &window) {
 }
 
 void EndWithZeroWhenTheDisplayGoes() {
-  if (watchedConnection) {
+  if (WatchedConnection) {
     return; // already watched
   }
-  watchedConnection = X11Connection();
-  if (!watchedConnection) {
+  WatchedConnection = X11Connection();
+  if (!WatchedConnection) {
     return;
   }
   // Qt's X11 support calls exit(1) when it finds the connection broken; the exit
