@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 namespace {
-DisplayCheck *active = nullptr;
+DisplayCheck *ActiveCheck = nullptr;
 
 void WriteAll(int fd, const char *data, std::size_t size) {
   while (size > 0) {
@@ -95,19 +95,19 @@ std::string NoDisplayLine(const std::string &program) {
 
 DisplayCheck::DisplayCheck(const char *programPath) : program_(ProgramName(programPath)) {
   held_.emplace();
-  active = this;
+  ActiveCheck = this;
   previousHandler_ = qInstallMessageHandler(&DisplayCheck::OnMessage);
 }
 
 DisplayCheck::~DisplayCheck() {
   qInstallMessageHandler(previousHandler_);
-  active = nullptr;
+  ActiveCheck = nullptr;
   held_.reset();
 }
 
 void DisplayCheck::OnMessage(QtMsgType type, const QMessageLogContext &context,
                              const QString &message) {
-  DisplayCheck *check = active;
+  DisplayCheck *check = ActiveCheck;
   // Qt gives up on start-up with a fatal message before it has a platform.
   if (type == QtFatalMsg && check && QGuiApplication::platformName().isEmpty()) {
     if (const std::string why = WhyNoDisplayOpened(); !why.empty()) {

@@ -16,17 +16,17 @@ constexpr int kSessionSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
 // The signal handler only writes a byte here; the loop reads it. Nothing else is safe to
 // do inside a signal, Qt least of all.
-int wakeUp[2] = {-1, -1}; // read end, write end
-volatile sig_atomic_t loopAnswers = 0;
+int WakeUpPipe[2] = {-1, -1}; // read end, write end
+volatile sig_atomic_t LoopAnswers = 0;
 
 void OnSessionSignal(int) {
-  if (!loopAnswers) {
+  if (!LoopAnswers) {
     PassOnHeldStandardError();
     ::_exit(0);
   }
   const int savedErrno = errno;
   const char byte = 1;
-  [[maybe_unused]] const ssize_t written = ::write(wakeUp[1], &byte, 1);
+  [[maybe_unused]] const ssize_t written = ::write(WakeUpPipe[1], &byte, 1);
   errno = savedErrno;
 }
 } // namespace
@@ -51,19 +51,19 @@ void StopTheLoopOnSessionSignals() {
 }
 
 void AnswerSessionSignals() {
-  if (wakeUp[0] >= 0 || ::pipe2(wakeUp, O_CLOEXEC | O_NONBLOCK) != 0) {
+  if (WakeUpPipe[0] >= 0 || ::pipe2(WakeUpPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     return; // without a pipe a signal goes on ending the process at once
   }
   auto *notifier =
-      new QSocketNotifier(wakeUp[0], QSocketNotifier::Read, QCoreApplication::instance());
+      new QSocketNotifier(WakeUpPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
   QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
     char drained[64];
-    while (::read(wakeUp[0], drained, sizeof drained) > 0) {
+    while (::read(WakeUpPipe[0], drained, sizeof drained) > 0) {
     }
     // As the main window's closing does: the loop ends, and with it the loop of any box
     // that is up; no window is asked to close.
     QCoreApplication::exit(0);
   });
   // A stop asked for before the loop runs would be lost: the loop answers from its start.
-  QTimer::singleShot(0, notifier, [] { loopAnswers = 1; });
+  QTimer::singleShot(0, notifier, [] { LoopAnswers = 1; });
 }

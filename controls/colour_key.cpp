@@ -44,19 +44,16 @@ std::vector<bool> DrawnPixels(const QImage &image, int logicalY, int logicalWidt
   return drawn;
 }
 
-// At scale 1 a row's runs come straight from its pixels: the common case, and the one
-// start-up waits for.
-std::vector<Run> RunsOfRow(const QImage &image, int y, QRgb key) {
+// The runs of drawn pixels in [0, width), left to right.
+template <class IsDrawn> std::vector<Run> DrawnRuns(int width, IsDrawn isDrawn) {
   std::vector<Run> runs;
-  const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-  const int width = image.width();
   int x = 0;
   while (x < width) {
-    while (x < width && (line[x] & RGB_MASK) == key) {
+    while (x < width && !isDrawn(x)) {
       ++x;
     }
     const int start = x;
-    while (x < width && (line[x] & RGB_MASK) != key) {
+    while (x < width && isDrawn(x)) {
       ++x;
     }
     if (x > start) {
@@ -66,23 +63,17 @@ std::vector<Run> RunsOfRow(const QImage &image, int y, QRgb key) {
   return runs;
 }
 
-std::vector<Run> Runs(const std::vector<bool> &drawn) {
-  std::vector<Run> runs;
-  const int width = static_cast<int>(drawn.size());
-  int x = 0;
-  while (x < width) {
-    while (x < width && !drawn[static_cast<std::size_t>(x)]) {
-      ++x;
-    }
-    const int start = x;
-    while (x < width && drawn[static_cast<std::size_t>(x)]) {
-      ++x;
-    }
-    if (x > start) {
-      runs.push_back({start, x});
-    }
-  }
-  return runs;
+// At scale 1 a row's runs come straight from its pixels: the common case, and the one
+// start-up waits for.
+std::vector<Run> RunsOfRow(const QImage &image, int y, QRgb key) {
+  const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+  return DrawnRuns(image.width(), [line, key](int x) { return (line[x] & RGB_MASK) != key; });
+}
+
+std::vector<Run> RunsOfScaledRow(const QImage &image, int logicalY, int logicalWidth, qreal scale,
+                                 QRgb key) {
+  const std::vector<bool> drawn = DrawnPixels(image, logicalY, logicalWidth, scale, key);
+  return DrawnRuns(logicalWidth, [&drawn](int x) { return drawn[static_cast<std::size_t>(x)]; });
 }
 } // namespace
 
@@ -103,7 +94,7 @@ QRegion RegionWithoutColour(const QImage &source, QRgb key) {
   };
   for (int y = 0; y < height; ++y) {
     auto runs =
-        scale == 1.0 ? RunsOfRow(image, y, key) : Runs(DrawnPixels(image, y, width, scale, key));
+        scale == 1.0 ? RunsOfRow(image, y, key) : RunsOfScaledRow(image, y, width, scale, key);
     if (y > 0 && runs == band) {
       continue; // rows alike merge into one band
     }

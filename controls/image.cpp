@@ -8,7 +8,7 @@ TImage::TImage(QWidget *owner, const QString &name, const QRect &bounds, QByteAr
 }
 
 void TImage::paintEvent(QPaintEvent *) {
-  const QImage &image = picture_.image();
+  const QImage &image = picture_.Image();
   if (image.isNull()) {
     return;
   }

@@ -15,30 +15,30 @@ struct ErrorManager {
   std::jmp_buf failed;
 };
 
-[[noreturn]] void abandonDecode(j_common_ptr info) {
+[[noreturn]] void AbandonDecode(j_common_ptr info) {
   std::longjmp(reinterpret_cast<ErrorManager *>(info->err)->failed, 1);
 }
 
 // A warning means corrupt data (a truncated file, a bad Huffman code); libjpeg would go
 // on and fill the rest with grey. A half-grey picture is worse than none, so warnings
 // end the decode like errors do. Trace messages (level > 0) are ignored.
-void abandonOnWarning(j_common_ptr info, int level) {
+void AbandonOnWarning(j_common_ptr info, int level) {
   if (level < 0) {
-    abandonDecode(info);
+    AbandonDecode(info);
   }
 }
 
-void stayQuiet(j_common_ptr) {}
+void StayQuiet(j_common_ptr) {}
 
 // Kept free of C++ objects with destructors: a longjmp out of libjpeg lands in this
 // frame, and the picture it writes lives in the caller's frame.
-bool decodeInto(const QByteArray &jpegFile, QImage *picture) {
+bool DecodeInto(const QByteArray &jpegFile, QImage *picture) {
   jpeg_decompress_struct info{};
   ErrorManager errors{};
   info.err = jpeg_std_error(&errors.library);
-  errors.library.error_exit = abandonDecode;
-  errors.library.emit_message = abandonOnWarning;
-  errors.library.output_message = stayQuiet;
+  errors.library.error_exit = AbandonDecode;
+  errors.library.emit_message = AbandonOnWarning;
+  errors.library.output_message = StayQuiet;
   if (setjmp(errors.failed)) {
     jpeg_destroy_decompress(&info);
     return false;
@@ -57,7 +57,7 @@ bool decodeInto(const QByteArray &jpegFile, QImage *picture) {
   *picture = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
                     QImage::Format_RGB888);
   if (picture->isNull()) {
-    abandonDecode(reinterpret_cast<j_common_ptr>(&info));
+    AbandonDecode(reinterpret_cast<j_common_ptr>(&info));
   }
   while (info.output_scanline < info.output_height) {
     JSAMPROW row = picture->scanLine(static_cast<int>(info.output_scanline));
@@ -72,18 +72,18 @@ bool decodeInto(const QByteArray &jpegFile, QImage *picture) {
 
 JpegPicture::JpegPicture(QByteArray jpegFile) : file_(std::move(jpegFile)) {}
 
-const QImage &JpegPicture::image() {
+const QImage &JpegPicture::Image() {
   if (!decoded_) {
-    image_ = decode(file_);
+    image_ = Decode(file_);
     decoded_ = true;
     ++decodeCount_;
   }
   return image_;
 }
 
-QImage JpegPicture::decode(const QByteArray &jpegFile) {
+QImage JpegPicture::Decode(const QByteArray &jpegFile) {
   QImage picture;
-  if (!decodeInto(jpegFile, &picture)) {
+  if (!DecodeInto(jpegFile, &picture)) {
     return {};
   }
   // RGB32 is what the raster painter draws without converting on every paint.

@@ -13,16 +13,16 @@ public:
   // The decoded picture at full scale (QImage::Format_RGB32), decoded on the first call
   // and kept for every later one. Null when the data is not a readable JPEG file; a
   // failed decode is not retried.
-  const QImage &image();
+  const QImage &Image();
 
-  bool isDecoded() const { return decoded_; }
-  // How many times this picture ran the decoder: 0 before the first image(), 1 after.
-  int decodeCount() const { return decodeCount_; }
-  const QByteArray &file() const { return file_; }
+  bool IsDecoded() const { return decoded_; }
+  // How many times this picture ran the decoder: 0 before the first Image(), 1 after.
+  int DecodeCount() const { return decodeCount_; }
+  const QByteArray &File() const { return file_; }
 
   // Decodes a complete JPEG file with the floating-point inverse DCT. Any error or
   // corrupt-data warning from the library gives a null image.
-  static QImage decode(const QByteArray &jpegFile);
+  static QImage Decode(const QByteArray &jpegFile);
 
 private:
   QByteArray file_;

@@ -32,13 +32,8 @@ bool TakesMouse(const QWidget &control) {
          !control.testAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-// The desktop opens a text field's menu on the right press here (on release elsewhere).
-constexpr QEvent::Type kContextMenuTrigger =
-#ifdef Q_OS_WIN
-    QEvent::MouseButtonRelease;
-#else
-    QEvent::MouseButtonPress;
-#endif
+// The desktops this runs on open a text field's menu on the right press, not the release.
+constexpr QEvent::Type kContextMenuTrigger = QEvent::MouseButtonPress;
 } // namespace
 
 MouseRouter::MouseRouter(TForm &form) : QObject(&form), form_(form) {}

@@ -5,7 +5,7 @@
 #include <optional>
 
 namespace {
-std::optional<char> cachedSeparator;
+std::optional<char> CachedSeparator;
 }
 
 char SeparatorFromDecimalSymbol(const QString &decimalSymbol) {
@@ -22,12 +22,12 @@ char SeparatorFromDecimalSymbol(const QString &decimalSymbol) {
 }
 
 char DecimalSeparator() {
-  if (!cachedSeparator) {
+  if (!CachedSeparator) {
     RereadDecimalSeparator();
   }
-  return *cachedSeparator;
+  return *CachedSeparator;
 }
 
 void RereadDecimalSeparator() {
-  cachedSeparator = SeparatorFromDecimalSymbol(QLocale::system().decimalPoint());
+  CachedSeparator = SeparatorFromDecimalSymbol(QLocale::system().decimalPoint());
 }

@@ -8,8 +8,6 @@ public:
   TShape(QWidget *owner, const QString &name, const QRect &bounds, TShapeType shape, TColor fill,
          TColor outline);
 
-  TShapeType Shape() const { return shape_; }
-
 protected:
   void paintEvent(QPaintEvent *event) override;
 

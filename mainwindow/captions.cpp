@@ -35,5 +35,5 @@ const CaptionWrite kRussianThen[] = {
 };
 } // namespace
 
-const CaptionSet ApplyEnglishCaptions{kEnglishFirst, kEnglishThen};
-const CaptionSet ApplyRussianCaptions{kRussianFirst, kRussianThen};
+const CaptionSet ApplyEnglishCaptions{CaptionLanguage::English, kEnglishFirst, kEnglishThen};
+const CaptionSet ApplyRussianCaptions{CaptionLanguage::Russian, kRussianFirst, kRussianThen};

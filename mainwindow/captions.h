@@ -2,6 +2,7 @@
 // The two caption sets the ENG and RUS boxes write. Each set is written in two runs
 // with the other box cleared in between, in exactly the order given here.
 
+#include <cstdint>
 #include <span>
 
 enum class CaptionTarget {
@@ -22,7 +23,10 @@ struct CaptionWrite {
   const char *text; // UTF-8
 };
 
+enum class CaptionLanguage : std::uint8_t { Russian, English };
+
 struct CaptionSet {
+  CaptionLanguage language;
   std::span<const CaptionWrite> beforeOtherBoxCleared;
   std::span<const CaptionWrite> afterOtherBoxCleared;
 };

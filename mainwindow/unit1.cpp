@@ -1,56 +1,50 @@
 #include "mainwindow/unit1.h"
 
-#include "app/guarded.h"
 #include "controls/regional_settings.h"
+#include "resources/read_resource.h"
+#include "shell/guarded.h"
 
 #include <QEvent>
-#include <QFile>
 
 #include <functional>
 #include <stdexcept>
+#include <type_traits>
+#include <variant>
 
 TForm1 *Form1 = nullptr;
 
 namespace {
-QByteArray ReadResource(const char *path) {
-  QFile file(QString::fromLatin1(path));
-  if (!file.open(QIODevice::ReadOnly)) {
-    return {};
-  }
-  return file.readAll();
+// The control a row creates, by the type of the member it fills (a timer needs the
+// timer source, and is made where that is).
+TShape *Create(TShape *TForm1::*, TForm1 &form, const Form1ComponentRow &row) {
+  return new TShape(&form, QString::fromLatin1(row.name), row.bounds, row.shape, row.color,
+                    clBlack);
+}
+TLabel *Create(TLabel *TForm1::*, TForm1 &form, const Form1ComponentRow &row) {
+  return new TLabel(&form, QString::fromLatin1(row.name), row.bounds.topLeft(), row.color, row.font,
+                    QString::fromUtf8(row.caption));
+}
+TImage *Create(TImage *TForm1::*, TForm1 &form, const Form1ComponentRow &row) {
+  return new TImage(&form, QString::fromLatin1(row.name), row.bounds, ReadResource(row.picture));
+}
+TEdit *Create(TEdit *TForm1::*, TForm1 &form, const Form1ComponentRow &row) {
+  return new TEdit(&form, QString::fromLatin1(row.name), row.bounds);
+}
+TRadioButton *Create(TRadioButton *TForm1::*, TForm1 &form, const Form1ComponentRow &row) {
+  return new TRadioButton(&form, QString::fromLatin1(row.name), row.bounds, row.color,
+                          QString::fromUtf8(row.caption), row.enabled);
+}
+TCheckBox *Create(TCheckBox *TForm1::*, TForm1 &form, const Form1ComponentRow &row) {
+  return new TCheckBox(&form, QString::fromLatin1(row.name), row.bounds, row.color,
+                       QString::fromUtf8(row.caption), row.checked);
 }
 } // namespace
 
 TForm1::TForm1(TTimer::TimerSource &timers) : TForm(Form1Definition()) {
   setObjectName(QStringLiteral("Form1"));
-  for (const ComponentRow &row : Form1Components()) {
+  for (const Form1ComponentRow &row : Form1Components()) {
     CreateComponent(row, timers);
   }
-
-  Edit1 = Component<TEdit>("Edit1");
-  Edit2 = Component<TEdit>("Edit2");
-  RadioButton1 = Component<TRadioButton>("RadioButton1");
-  RadioButton2 = Component<TRadioButton>("RadioButton2");
-  Label1 = Component<TLabel>("Label1");
-  Label2 = Component<TLabel>("Label2");
-  Label3 = Component<TLabel>("Label3");
-  Label4 = Component<TLabel>("Label4");
-  CheckBox1 = Component<TCheckBox>("CheckBox1");
-  CheckBox2 = Component<TCheckBox>("CheckBox2");
-  Timer1 = Component<TTimer>("Timer1");
-  Shape1 = Component<TShape>("Shape1");
-  Label5 = Component<TLabel>("Label5");
-  Shape2 = Component<TShape>("Shape2");
-  Shape3 = Component<TShape>("Shape3");
-  Shape4 = Component<TShape>("Shape4");
-  Label6 = Component<TLabel>("Label6");
-  Label7 = Component<TLabel>("Label7");
-  Label8 = Component<TLabel>("Label8");
-  Image1 = Component<TImage>("Image1");
-  Image2 = Component<TImage>("Image2");
-  Label9 = Component<TLabel>("Label9");
-  Label10 = Component<TLabel>("Label10");
-  Label11 = Component<TLabel>("Label11");
 
   const auto tabOrder = Form1TabOrder();
   for (std::size_t i = 1; i < tabOrder.size(); ++i) {
@@ -82,70 +76,58 @@ template <class T> T *TForm1::Component(const char *name) {
   return component;
 }
 
-void TForm1::CreateComponent(const ComponentRow &row, TTimer::TimerSource &timers) {
-  const QString name = QString::fromLatin1(row.name);
-  const QString caption = QString::fromUtf8(row.caption);
-  QWidget *control = nullptr;
-  switch (row.kind) {
-  case ComponentKind::Shape:
-    control = new TShape(this, name, row.bounds, row.shape, row.color, clBlack);
-    break;
-  case ComponentKind::Label:
-    control = new TLabel(this, name, row.bounds.topLeft(), row.color, row.font, caption);
-    break;
-  case ComponentKind::Image:
-    control = new TImage(this, name, row.bounds, ReadResource(row.picture));
-    break;
-  case ComponentKind::Edit: control = new TEdit(this, name, row.bounds); break;
-  case ComponentKind::RadioButton:
-    control = new TRadioButton(this, name, row.bounds, row.color, caption, row.enabled);
-    break;
-  case ComponentKind::CheckBox:
-    control = new TCheckBox(this, name, row.bounds, row.color, caption, row.checked);
-    break;
-  case ComponentKind::Timer: new TTimer(this, name, row.intervalMs, timers); return;
-  }
-  control->setVisible(row.visible);
-  if (dynamic_cast<TGraphicControl *>(control)) {
-    WatchForColourKeyChanges(*control);
-  } else {
-    control->raise(); // windowed controls lie above every self-drawn one
-  }
+void TForm1::CreateComponent(const Form1ComponentRow &row, TTimer::TimerSource &timers) {
+  std::visit(
+      [&](auto member) {
+        using Control = std::remove_pointer_t<std::remove_reference_t<decltype(this->*member)>>;
+        if constexpr (std::is_same_v<Control, TTimer>) {
+          this->*member = new TTimer(this, QString::fromLatin1(row.name), row.intervalMs, timers);
+        } else {
+          Control *control = Create(member, *this, row);
+          this->*member = control;
+          control->setVisible(row.visible);
+          if constexpr (std::is_base_of_v<TGraphicControl, Control>) {
+            WatchForColourKeyChanges(*control);
+          } else {
+            control->raise(); // windowed controls lie above every self-drawn one
+          }
+        }
+      },
+      row.member);
 }
 
 void TForm1::BindEvent(const EventBinding &binding) {
   using std::placeholders::_1, std::placeholders::_2, std::placeholders::_3, std::placeholders::_4,
       std::placeholders::_5;
-  const QString name = QString::fromLatin1(binding.component);
-  QObject *component = name == objectName() ? this : Component<QObject>(binding.component);
-
-  switch (binding.event) {
-  case EventKind::OnMouseMove: {
-    TMouseMoveEvent handler = Guarded(std::bind(binding.mouseMove, this, _1, _2, _3, _4));
-    if (component == this) {
-      OnMouseMove = handler;
-    } else {
-      dynamic_cast<TGraphicControl &>(*component).OnMouseMove = handler;
-    }
-    break;
-  }
-  case EventKind::OnMouseDown:
-    dynamic_cast<TGraphicControl &>(*component).OnMouseDown =
-        Guarded(std::bind(binding.mouseDown, this, _1, _2, _3, _4, _5));
-    break;
-  case EventKind::OnClick: {
-    TNotifyEvent handler = Guarded(std::bind(binding.notify, this, _1));
-    if (auto *box = dynamic_cast<TCheckBox *>(component)) {
-      box->OnClick = handler;
-    } else {
-      dynamic_cast<TGraphicControl &>(*component).OnClick = handler;
-    }
-    break;
-  }
-  case EventKind::OnTimer:
-    dynamic_cast<TTimer &>(*component).OnTimer = Guarded(std::bind(binding.notify, this, _1));
-    break;
-  }
+  QObject *component = QString::fromLatin1(binding.component) == objectName()
+                           ? this
+                           : Component<QObject>(binding.component);
+  std::visit(
+      [&](const auto &event) {
+        using Event = std::decay_t<decltype(event)>;
+        if constexpr (std::is_same_v<Event, form1_events::OnMouseMove>) {
+          TMouseMoveEvent handler = Guarded(std::bind(event.handler, this, _1, _2, _3, _4));
+          if (component == this) {
+            OnMouseMove = handler;
+          } else {
+            dynamic_cast<TGraphicControl &>(*component).OnMouseMove = handler;
+          }
+        } else if constexpr (std::is_same_v<Event, form1_events::OnMouseDown>) {
+          dynamic_cast<TGraphicControl &>(*component).OnMouseDown =
+              Guarded(std::bind(event.handler, this, _1, _2, _3, _4, _5));
+        } else if constexpr (std::is_same_v<Event, form1_events::OnClick>) {
+          TNotifyEvent handler = Guarded(std::bind(event.handler, this, _1));
+          if (auto *box = dynamic_cast<TCheckBox *>(component)) {
+            box->OnClick = handler;
+          } else {
+            dynamic_cast<TGraphicControl &>(*component).OnClick = handler;
+          }
+        } else {
+          static_assert(std::is_same_v<Event, form1_events::OnTimer>);
+          dynamic_cast<TTimer &>(*component).OnTimer = Guarded(std::bind(event.handler, this, _1));
+        }
+      },
+      binding.event);
 }
 
 void TForm1::changeEvent(QEvent *event) {

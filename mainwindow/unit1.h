@@ -11,6 +11,7 @@
 #include "controls/shape.h"
 #include "controls/timer.h"
 #include "controls/windowed_controls.h"
+#include "mainwindow/captions.h"
 #include "mainwindow/window_definition.h"
 
 class TForm1 : public TForm {
@@ -18,31 +19,32 @@ public:
   explicit TForm1(TTimer::TimerSource &timers = TTimer::SystemTimers());
   ~TForm1() override;
 
-  // Components, in declaration order. Names as in the window definition; places there.
-  TEdit *Edit1;               // capacity field, mAh
-  TEdit *Edit2;               // charging current field, mA
-  TRadioButton *RadioButton1; // "NI-CD", greyed, never checked
-  TRadioButton *RadioButton2; // "NI-MH", greyed, never checked
-  TLabel *Label1;             // "Charge time:" before the result
-  TLabel *Label2;             // caption of the capacity field; names Edit1
-  TLabel *Label3;             // caption of the current field; names Edit2
-  TLabel *Label4;             // result: whole hours ("H" until the first result)
-  TCheckBox *CheckBox1;       // ENG: English captions
-  TCheckBox *CheckBox2;       // RUS: Russian captions (checked at start)
-  TTimer *Timer1;             // 100 ms: refreshes the drag offset
-  TShape *Shape1;             // the rounded panel; dragging it moves the window
-  TLabel *Label5;             // the title line
-  TShape *Shape2;             // red square: ends the program with status 1
-  TShape *Shape3;             // green circle: minimises the window
-  TShape *Shape4;             // blue Calculate control
-  TLabel *Label6;             // "Calculate", the text on Shape4; clicking it calculates
-  TLabel *Label7;             // "What is this?" beside the capacity field: shows Image2
-  TLabel *Label8;             // "What is this?" beside the current field: shows Image1
-  TImage *Image1;             // photograph: where a charger states its current
-  TImage *Image2;             // photograph: where cells state their capacity
-  TLabel *Label9;             // result: minutes ("M" until the first result)
-  TLabel *Label10;            // unit after the hours
-  TLabel *Label11;            // unit after the minutes
+  // Components, in declaration order, each filled by the row of the window definition
+  // that names it. Names as in the window definition; places there.
+  TEdit *Edit1 = nullptr;               // capacity field, mAh
+  TEdit *Edit2 = nullptr;               // charging current field, mA
+  TRadioButton *RadioButton1 = nullptr; // "NI-CD", greyed, never checked
+  TRadioButton *RadioButton2 = nullptr; // "NI-MH", greyed, never checked
+  TLabel *Label1 = nullptr;             // "Charge time:" before the result
+  TLabel *Label2 = nullptr;             // caption of the capacity field; names Edit1
+  TLabel *Label3 = nullptr;             // caption of the current field; names Edit2
+  TLabel *Label4 = nullptr;             // result: whole hours ("H" until the first result)
+  TCheckBox *CheckBox1 = nullptr;       // ENG: English captions
+  TCheckBox *CheckBox2 = nullptr;       // RUS: Russian captions (checked at start)
+  TTimer *Timer1 = nullptr;             // 100 ms: refreshes the drag offset
+  TShape *Shape1 = nullptr;             // the rounded panel; dragging it moves the window
+  TLabel *Label5 = nullptr;             // the title line
+  TShape *Shape2 = nullptr;             // red square: ends the program with status 1
+  TShape *Shape3 = nullptr;             // green circle: minimises the window
+  TShape *Shape4 = nullptr;             // blue Calculate control
+  TLabel *Label6 = nullptr;             // "Calculate", the text on Shape4; clicking it calculates
+  TLabel *Label7 = nullptr;             // "What is this?" beside the capacity field: shows Image2
+  TLabel *Label8 = nullptr;             // "What is this?" beside the current field: shows Image1
+  TImage *Image1 = nullptr;             // photograph: where a charger states its current
+  TImage *Image2 = nullptr;             // photograph: where cells state their capacity
+  TLabel *Label9 = nullptr;             // result: minutes ("M" until the first result)
+  TLabel *Label10 = nullptr;            // unit after the hours
+  TLabel *Label11 = nullptr;            // unit after the minutes
 
   // Event handlers, bound by the window definition.
   void CheckBox2Click(QObject *Sender);
@@ -61,7 +63,7 @@ protected:
   void changeEvent(QEvent *event) override;
 
 private:
-  void CreateComponent(const ComponentRow &row, TTimer::TimerSource &timers);
+  void CreateComponent(const Form1ComponentRow &row, TTimer::TimerSource &timers);
   void BindEvent(const EventBinding &binding);
   template <class T> T *Component(const char *name);
 
@@ -71,7 +73,11 @@ private:
   void DescribeForAssistiveTechnology();
   void AnnounceChargeTime();
   void AnnounceCaption();
-  bool ShowsEnglish() const;
+  bool SwitchLanguage(const TCheckBox &own, TCheckBox &other, const CaptionSet &set);
+  // The language the captions are in now (both boxes may be clear; the captions stay).
+  bool ShowsEnglish() const { return captionLanguage_ == CaptionLanguage::English; }
+
+  CaptionLanguage captionLanguage_ = CaptionLanguage::Russian; // the definition's captions
 };
 
 extern TForm1 *Form1;

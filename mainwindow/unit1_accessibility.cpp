@@ -2,11 +2,10 @@
 // keyboard do; it only names the self-drawn controls and gives the buttons among them
 // a press action.
 
-#include "app/end_process.h"
-#include "app/guarded.h"
 #include "controls/accessibility.h"
-#include "mainwindow/captions.h"
 #include "mainwindow/unit1.h"
+#include "shell/end_process.h"
+#include "shell/guarded.h"
 
 #include <QTimer>
 
@@ -23,12 +22,6 @@ constexpr Bilingual kChargerPhotoName{"Where a charger states its current",
 constexpr Bilingual kCellPhotoName{"Where a cell states its capacity",
                                    "Где аккумулятор указывает ёмкость"};
 } // namespace
-
-// The language the captions are in now (both boxes may be clear; the captions stay).
-bool TForm1::ShowsEnglish() const {
-  const CaptionWrite &first = ApplyEnglishCaptions.beforeOtherBoxCleared.front();
-  return Label2->Caption() == QString::fromUtf8(first.text);
-}
 
 void TForm1::DescribeForAssistiveTechnology() {
   const auto inLanguage = [this](Bilingual text) {

@@ -2,9 +2,9 @@
 // the cursor's offset from the window's corner current; a move with the left button
 // held puts the corner at the cursor minus that offset.
 
-#include "app/end_process.h"
 #include "mainwindow/drag_state.h"
 #include "mainwindow/unit1.h"
+#include "shell/end_process.h"
 
 #include <QCursor>
 

@@ -22,27 +22,28 @@ void WriteCaptions(TForm1 &form, std::span<const CaptionWrite> writes) {
     }
   }
 }
+} // namespace
 
 // Whether it wrote the set.
-bool SwitchLanguage(TForm1 &form, const TCheckBox &own, TCheckBox &other, const CaptionSet &set) {
+bool TForm1::SwitchLanguage(const TCheckBox &own, TCheckBox &other, const CaptionSet &set) {
   if (!own.Checked()) {
     return false;
   }
-  WriteCaptions(form, set.beforeOtherBoxCleared);
+  captionLanguage_ = set.language;
+  WriteCaptions(*this, set.beforeOtherBoxCleared);
   other.SetChecked(false);
-  WriteCaptions(form, set.afterOtherBoxCleared);
+  WriteCaptions(*this, set.afterOtherBoxCleared);
   return true;
 }
-} // namespace
 
 void TForm1::CheckBox1Click(QObject *) {
-  if (SwitchLanguage(*this, *CheckBox1, *CheckBox2, ApplyEnglishCaptions)) {
+  if (SwitchLanguage(*CheckBox1, *CheckBox2, ApplyEnglishCaptions)) {
     AnnounceCaption();
   }
 }
 
 void TForm1::CheckBox2Click(QObject *) {
-  if (SwitchLanguage(*this, *CheckBox2, *CheckBox1, ApplyRussianCaptions)) {
+  if (SwitchLanguage(*CheckBox2, *CheckBox1, ApplyRussianCaptions)) {
     AnnounceCaption();
   }
 }

@@ -23,23 +23,23 @@ struct Cell {
   bool marked;          // a green bar goes under the capacity
 };
 
-QFont cellFont(double pixelSize, bool bold, double stretchPercent = 100) {
-  return sceneFont(pixelSize, kDetail, bold, stretchPercent);
+QFont CellFont(double pixelSize, bool bold, double stretchPercent = 100) {
+  return SceneFont(pixelSize, kDetail, bold, stretchPercent);
 }
 
-QRectF printText(QPainter &painter, QPointF baseline, const QString &text, const QFont &font,
+QRectF PrintText(QPainter &painter, QPointF baseline, const QString &text, const QFont &font,
                  const QColor &colour) {
-  return printSceneText(painter, kDetail, baseline, text, font, colour);
+  return PrintSceneText(painter, kDetail, baseline, text, font, colour);
 }
 
-void drawTable(QPainter &painter) {
+void DrawTable(QPainter &painter) {
   QLinearGradient wood(QPointF(0, 0), QPointF(kUnits, kUnits * 0.4));
   wood.setColorAt(0, QColor(0x4a, 0x3c, 0x30));
   wood.setColorAt(1, QColor(0x2a, 0x22, 0x1c));
   painter.fillRect(QRectF(-60, -60, kUnits + 120, kUnits + 120), wood);
 }
 
-void drawTerminal(QPainter &painter, const QRectF &body) {
+void DrawTerminal(QPainter &painter, const QRectF &body) {
   const double height = body.height();
   QLinearGradient metal(QPointF(0, body.top()), QPointF(0, body.bottom()));
   metal.setColorAt(0, QColor(0x55, 0x57, 0x5a));
@@ -55,11 +55,11 @@ void drawTerminal(QPainter &painter, const QRectF &body) {
 }
 
 // The wrapper's print; returns the capacity's box in design units.
-QRectF drawWrapper(QPainter &painter, const Cell &cell) {
+QRectF DrawWrapper(QPainter &painter, const Cell &cell) {
   const QRectF &body = cell.body;
   const double middle = body.center().y();
-  const QFont capacityFont = cellFont(27, true, 92);
-  const QFont smallFont = cellFont(7.5, true);
+  const QFont capacityFont = CellFont(27, true, 92);
+  const QFont smallFont = CellFont(7.5, true);
   const double capacityLeft =
       cell.printAt - QFontMetricsF(capacityFont).horizontalAdvance(cell.capacity) / kDetail;
   QRectF capacity;
@@ -67,11 +67,11 @@ QRectF drawWrapper(QPainter &painter, const Cell &cell) {
     painter.fillRect(body, QColor(0x12, 0x44, 0xb0));
     painter.fillRect(QRectF(body.left(), body.top() + body.height() * 0.16, body.width(), 2.5),
                      QColor(0x9c, 0xc4, 0xf0));
-    printText(painter, {capacityLeft + 2, middle - 9}, "RECHARGEABLE  Ni-MH  1.2V  HR6", smallFont,
+    PrintText(painter, {capacityLeft + 2, middle - 9}, "RECHARGEABLE  Ni-MH  1.2V  HR6", smallFont,
               QColor(0xd8, 0xe6, 0xff));
     capacity =
-        printText(painter, {capacityLeft, middle + 15}, cell.capacity, capacityFont, Qt::white);
-    printText(painter, {cell.printAt + 10, middle + 9}, "ORMIVA", cellFont(12, true),
+        PrintText(painter, {capacityLeft, middle + 15}, cell.capacity, capacityFont, Qt::white);
+    PrintText(painter, {cell.printAt + 10, middle + 9}, "ORMIVA", CellFont(12, true),
               QColor(0xff, 0xd2, 0x3c));
   } else {
     painter.fillRect(QRectF(body.left(), body.top(), cell.printAt + 6 - body.left(), body.height()),
@@ -79,17 +79,17 @@ QRectF drawWrapper(QPainter &painter, const Cell &cell) {
     painter.fillRect(
         QRectF(cell.printAt + 6, body.top(), body.right() - cell.printAt - 6, body.height()),
         QColor(0xc8, 0x12, 0x1c));
-    printText(painter, {capacityLeft + 2, middle - 9}, "RECHARGEABLE  Ni-MH  1.2V  AA", smallFont,
+    PrintText(painter, {capacityLeft + 2, middle - 9}, "RECHARGEABLE  Ni-MH  1.2V  AA", smallFont,
               QColor(0x38, 0x38, 0x38));
-    capacity = printText(painter, {capacityLeft, middle + 15}, cell.capacity, capacityFont,
+    capacity = PrintText(painter, {capacityLeft, middle + 15}, cell.capacity, capacityFont,
                          QColor(0xc0, 0x10, 0x1a));
-    printText(painter, {cell.printAt + 13, middle + 5}, "ORMIVA", cellFont(12, true), Qt::white);
+    PrintText(painter, {cell.printAt + 13, middle + 5}, "ORMIVA", CellFont(12, true), Qt::white);
   }
   return capacity;
 }
 
 // Light falls across the round side: bright just above the middle, dark at both edges.
-void shadeCylinder(QPainter &painter, const QRectF &body) {
+void ShadeCylinder(QPainter &painter, const QRectF &body) {
   QLinearGradient round(QPointF(0, body.top()), QPointF(0, body.bottom()));
   round.setColorAt(0, QColor(70, 70, 70));
   round.setColorAt(0.12, QColor(170, 170, 170));
@@ -109,7 +109,7 @@ void shadeCylinder(QPainter &painter, const QRectF &body) {
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
-void drawShadow(QPainter &painter, const QRectF &body) {
+void DrawShadow(QPainter &painter, const QRectF &body) {
   QLinearGradient shadow(QPointF(0, body.bottom() - 4), QPointF(0, body.bottom() + 6));
   shadow.setColorAt(0, QColor(0, 0, 0, 200));
   shadow.setColorAt(1, QColor(0, 0, 0, 0));
@@ -118,7 +118,7 @@ void drawShadow(QPainter &painter, const QRectF &body) {
 
 } // namespace
 
-QImage drawCells(int size) {
+QImage DrawCells(int size) {
   const std::vector<Cell> cells = {
       {QRectF(-62, 2, 238, 58), false, "2700mAh", 108, true, false},
       {QRectF(-40, 65, 290, 58), false, "2700mAh", 134, false, true},
@@ -128,21 +128,21 @@ QImage drawCells(int size) {
   const int detailed = static_cast<int>(kUnits) * kDetail;
   QImage photo(detailed, detailed, QImage::Format_RGB32);
   QPainter painter(&photo);
-  pointCamera(painter, kDetail, kUnits, -3.0);
-  drawTable(painter);
+  PointCamera(painter, kDetail, kUnits, -3.0);
+  DrawTable(painter);
 
   std::vector<QRectF> marks;
   for (const Cell &cell : cells) {
-    drawShadow(painter, cell.body);
+    DrawShadow(painter, cell.body);
     if (cell.terminalVisible) {
-      drawTerminal(painter, cell.body);
+      DrawTerminal(painter, cell.body);
     }
     painter.save();
     QPainterPath outline;
     outline.addRoundedRect(cell.body, 4, 4);
     painter.setClipPath(outline);
-    const QRectF capacity = drawWrapper(painter, cell);
-    shadeCylinder(painter, cell.body);
+    const QRectF capacity = DrawWrapper(painter, cell);
+    ShadeCylinder(painter, cell.body);
     painter.restore();
     if (cell.marked) {
       marks.push_back(painter.transform().mapRect(capacity));
@@ -151,9 +151,9 @@ QImage drawCells(int size) {
   painter.end();
 
   Grain grain(0x5eed0002);
-  QImage picture = develop(photo, size, grain, {6, {0.35, 0.3}, 0.6});
+  QImage picture = Develop(photo, size, grain, {6, {0.35, 0.3}, 0.6});
   for (const QRectF &mark : marks) {
-    markUnder(picture, mark, detailed);
+    MarkUnder(picture, mark, detailed);
   }
   return picture;
 }

@@ -5,4 +5,4 @@
 #include <QImage>
 
 // A finished picture, size x size, ready for encoding.
-QImage drawCells(int size);
+QImage DrawCells(int size);

@@ -15,19 +15,19 @@ constexpr double kUnits = 193.0;
 
 const QColor kPrint(0xe9, 0xe8, 0xe2);
 
-QFont printFont(double pixelSize, bool bold = false, double stretchPercent = 100) {
-  return sceneFont(pixelSize, kDetail, bold, stretchPercent);
+QFont PrintFont(double pixelSize, bool bold = false, double stretchPercent = 100) {
+  return SceneFont(pixelSize, kDetail, bold, stretchPercent);
 }
 
-void printText(QPainter &painter, QPointF baseline, const QString &text, const QFont &font) {
-  printSceneText(painter, kDetail, baseline, text, font, kPrint);
+void PrintText(QPainter &painter, QPointF baseline, const QString &text, const QFont &font) {
+  PrintSceneText(painter, kDetail, baseline, text, font, kPrint);
 }
 
-double textWidth(const QString &text, const QFont &font) {
+double TextWidth(const QString &text, const QFont &font) {
   return QFontMetricsF(font).horizontalAdvance(text) / kDetail;
 }
 
-void drawPlastic(QPainter &painter) {
+void DrawPlastic(QPainter &painter) {
   QLinearGradient sheen(QPointF(0, 0), QPointF(kUnits, kUnits));
   sheen.setColorAt(0, QColor(0x34, 0x34, 0x36));
   sheen.setColorAt(0.5, QColor(0x1a, 0x1a, 0x1b));
@@ -36,7 +36,7 @@ void drawPlastic(QPainter &painter) {
 }
 
 // A ring with a stylised bolt: the maker's mark.
-void drawLogo(QPainter &painter, QPointF centre, double radius) {
+void DrawLogo(QPainter &painter, QPointF centre, double radius) {
   painter.setPen(QPen(kPrint, 2.2));
   painter.setBrush(Qt::NoBrush);
   painter.drawEllipse(centre, radius, radius);
@@ -46,7 +46,7 @@ void drawLogo(QPainter &painter, QPointF centre, double radius) {
   painter.drawPolygon(bolt.translated(centre));
 }
 
-void drawDoubleInsulationMark(QPainter &painter, QPointF topLeft, double side) {
+void DrawDoubleInsulationMark(QPainter &painter, QPointF topLeft, double side) {
   painter.setPen(QPen(kPrint, 1.3));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(QRectF(topLeft, QSizeF(side, side)));
@@ -56,43 +56,43 @@ void drawDoubleInsulationMark(QPainter &painter, QPointF topLeft, double side) {
 }
 
 // Returns the rectangle, in design units, that the output figures occupy.
-QRectF drawPrint(QPainter &painter) {
-  drawLogo(painter, QPointF(27, 30), 14);
-  printText(painter, {46, 30}, "KVELTRON", printFont(19, true, 105));
-  printText(painter, {47, 43}, "Ni-MH / Ni-Cd CHARGER", printFont(8.6, false, 100));
+QRectF DrawPrint(QPainter &painter) {
+  DrawLogo(painter, QPointF(27, 30), 14);
+  PrintText(painter, {46, 30}, "KVELTRON", PrintFont(19, true, 105));
+  PrintText(painter, {47, 43}, "Ni-MH / Ni-Cd CHARGER", PrintFont(8.6, false, 100));
 
   painter.setPen(QPen(kPrint, 1.1));
   painter.drawLine(QPointF(12, 52), QPointF(181, 52));
 
-  const QFont line = printFont(12.5, false, 95);
-  printText(painter, {13, 74}, "MODEL: KV-2188", line);
-  printText(painter, {13, 100}, "INPUT: 230V~ 50Hz 3W", line);
+  const QFont line = PrintFont(12.5, false, 95);
+  PrintText(painter, {13, 74}, "MODEL: KV-2188", line);
+  PrintText(painter, {13, 100}, "INPUT: 230V~ 50Hz 3W", line);
   const QString output = "OUTPUT:";
-  printText(painter, {13, 126}, output, line);
+  PrintText(painter, {13, 126}, output, line);
   const QString figures = "DC 2.8V  180mA";
-  const double figuresLeft = 13 + textWidth(output + " ", line);
-  printText(painter, {figuresLeft, 126}, figures, line);
-  printText(painter, {13, 160}, "MADE IN CHINA", printFont(11.5, false, 95));
-  drawDoubleInsulationMark(painter, {150, 146}, 17);
+  const double figuresLeft = 13 + TextWidth(output + " ", line);
+  PrintText(painter, {figuresLeft, 126}, figures, line);
+  PrintText(painter, {13, 160}, "MADE IN CHINA", PrintFont(11.5, false, 95));
+  DrawDoubleInsulationMark(painter, {150, 146}, 17);
 
-  return {figuresLeft, 113, textWidth(figures, line), 13};
+  return {figuresLeft, 113, TextWidth(figures, line), 13};
 }
 
 } // namespace
 
-QImage drawChargerLabel(int size) {
+QImage DrawChargerLabel(int size) {
   const int detailed = static_cast<int>(kUnits) * kDetail;
   QImage photo(detailed, detailed, QImage::Format_RGB32);
   QPainter painter(&photo);
-  pointCamera(painter, kDetail, kUnits, -2.2); // the camera was held slightly crooked
-  drawPlastic(painter);
-  const QRectF figures = drawPrint(painter);
+  PointCamera(painter, kDetail, kUnits, -2.2); // the camera was held slightly crooked
+  DrawPlastic(painter);
+  const QRectF figures = DrawPrint(painter);
   const QTransform toPhoto = painter.transform();
   painter.end();
 
   Grain grain(0x5eed0001);
-  QImage picture = develop(photo, size, grain, {7, {0.3, 0.25}, 0.55});
+  QImage picture = Develop(photo, size, grain, {7, {0.3, 0.25}, 0.55});
   // The marking was added afterwards, straight, under the tilted figures.
-  markUnder(picture, toPhoto.mapRect(figures), detailed);
+  MarkUnder(picture, toPhoto.mapRect(figures), detailed);
   return picture;
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-bool writeFile(const QDir &dir, const QString &name, const QByteArray &bytes) {
+bool WriteFile(const QDir &dir, const QString &name, const QByteArray &bytes) {
   QFile file(dir.filePath(name));
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
     std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
@@ -26,10 +26,10 @@ bool writeFile(const QDir &dir, const QString &name, const QByteArray &bytes) {
   return true;
 }
 
-bool writeIcon(const QDir &dir, int size) {
+bool WriteIcon(const QDir &dir, int size) {
   const QString name = QString("mainicon-%1.png").arg(size);
   const QString path = dir.filePath(name);
-  if (!renderIcon(size).save(path, "PNG")) {
+  if (!RenderIcon(size).save(path, "PNG")) {
     std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
     return false;
   }
@@ -37,11 +37,11 @@ bool writeIcon(const QDir &dir, int size) {
   return true;
 }
 
-bool writePhoto(const QDir &dir, const QString &name, const QImage &picture,
+bool WritePhoto(const QDir &dir, const QString &name, const QImage &picture,
                 qsizetype targetBytes) {
-  const EncodedPicture encoded = encodeJpegNearSize(picture, targetBytes);
+  const EncodedPicture encoded = EncodeJpegNearSize(picture, targetBytes);
   std::printf("%-16s quality %d\n", qPrintable(name), encoded.quality);
-  return writeFile(dir, name, encoded.file);
+  return WriteFile(dir, name, encoded.file);
 }
 
 } // namespace
@@ -60,9 +60,9 @@ int main(int argc, char **argv) {
   }
 
   constexpr int kPhotoSize = 193;
-  const bool written = writeIcon(out, 32) && writeIcon(out, 48) &&
-                       writeFile(out, "mainicon.svg", iconSvg().toUtf8()) &&
-                       writePhoto(out, "image1.jpg", drawChargerLabel(kPhotoSize), 10266) &&
-                       writePhoto(out, "image2.jpg", drawCells(kPhotoSize), 12428);
+  const bool written = WriteIcon(out, 32) && WriteIcon(out, 48) &&
+                       WriteFile(out, "mainicon.svg", IconSvg().toUtf8()) &&
+                       WritePhoto(out, "image1.jpg", DrawChargerLabel(kPhotoSize), 10266) &&
+                       WritePhoto(out, "image2.jpg", DrawCells(kPhotoSize), 12428);
   return written ? 0 : 1;
 }

@@ -28,7 +28,7 @@ struct IconShape {
   double strokeWidth = 0;
 };
 
-std::vector<IconShape> iconShapes() {
+std::vector<IconShape> IconShapes() {
   const QColor outline(0x1d, 0x26, 0x30);
   std::vector<IconShape> shapes;
 
@@ -81,7 +81,7 @@ std::vector<IconShape> iconShapes() {
   return shapes;
 }
 
-QPainterPath pathOf(const IconShape &shape) {
+QPainterPath PathOf(const IconShape &shape) {
   QPainterPath path;
   if (shape.points.isEmpty()) {
     path.addRoundedRect(shape.rect, shape.radius, shape.radius);
@@ -92,17 +92,17 @@ QPainterPath pathOf(const IconShape &shape) {
   return path;
 }
 
-QString svgColour(const QColor &colour) { return colour.name(QColor::HexRgb); }
+QString SvgColour(const QColor &colour) { return colour.name(QColor::HexRgb); }
 
 } // namespace
 
-QImage renderIcon(int size) {
+QImage RenderIcon(int size) {
   QImage icon(size, size, QImage::Format_ARGB32_Premultiplied);
   icon.fill(Qt::transparent);
   QPainter painter(&icon);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.scale(size / kGrid, size / kGrid);
-  for (const IconShape &shape : iconShapes()) {
+  for (const IconShape &shape : IconShapes()) {
     QLinearGradient gradient(shape.fillFrom, shape.fillTo);
     for (const ColourStop &stop : shape.fill) {
       gradient.setColorAt(stop.at, stop.colour);
@@ -114,27 +114,27 @@ QImage renderIcon(int size) {
       painter.setPen(Qt::NoPen);
     }
     painter.setBrush(gradient);
-    painter.drawPath(pathOf(shape));
+    painter.drawPath(PathOf(shape));
   }
   painter.end();
   return icon.convertToFormat(QImage::Format_ARGB32);
 }
 
-QString iconSvg() {
+QString IconSvg() {
   QString svg;
   QTextStream out(&svg);
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" viewBox=\"0 0 32 "
          "32\">\n"
       << "  <defs>\n";
-  const std::vector<IconShape> shapes = iconShapes();
+  const std::vector<IconShape> shapes = IconShapes();
   for (std::size_t i = 0; i < shapes.size(); ++i) {
     const IconShape &shape = shapes[i];
     out << "    <linearGradient id=\"fill" << i << "\" gradientUnits=\"userSpaceOnUse\" x1=\""
         << shape.fillFrom.x() << "\" y1=\"" << shape.fillFrom.y() << "\" x2=\"" << shape.fillTo.x()
         << "\" y2=\"" << shape.fillTo.y() << "\">\n";
     for (const ColourStop &stop : shape.fill) {
-      out << "      <stop offset=\"" << stop.at << "\" stop-color=\"" << svgColour(stop.colour)
+      out << "      <stop offset=\"" << stop.at << "\" stop-color=\"" << SvgColour(stop.colour)
           << "\"/>\n";
     }
     out << "    </linearGradient>\n";
@@ -156,7 +156,7 @@ QString iconSvg() {
     }
     out << " fill=\"url(#fill" << i << ")\"";
     if (shape.strokeWidth > 0) {
-      out << " stroke=\"" << svgColour(shape.stroke) << "\" stroke-width=\"" << shape.strokeWidth
+      out << " stroke=\"" << SvgColour(shape.stroke) << "\" stroke-width=\"" << shape.strokeWidth
           << "\" stroke-linejoin=\"round\" stroke-linecap=\"round\"";
     }
     out << "/>\n";

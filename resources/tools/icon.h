@@ -6,7 +6,7 @@
 #include <QString>
 
 // The icon drawn at size x size pixels on a transparent background.
-QImage renderIcon(int size);
+QImage RenderIcon(int size);
 
 // The same shapes as an SVG document.
-QString iconSvg();
+QString IconSvg();

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-QByteArray encodeJpeg(const QImage &image, int quality) {
+QByteArray EncodeJpeg(const QImage &image, int quality) {
   const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
 
   jpeg_compress_struct info{};
@@ -46,10 +46,10 @@ QByteArray encodeJpeg(const QImage &image, int quality) {
   return file;
 }
 
-EncodedPicture encodeJpegNearSize(const QImage &image, qsizetype targetBytes) {
+EncodedPicture EncodeJpegNearSize(const QImage &image, qsizetype targetBytes) {
   EncodedPicture best;
   for (int quality = 40; quality <= 95; ++quality) {
-    QByteArray file = encodeJpeg(image, quality);
+    QByteArray file = EncodeJpeg(image, quality);
     if (best.file.isEmpty() ||
         std::llabs(file.size() - targetBytes) < std::llabs(best.file.size() - targetBytes)) {
       best = {std::move(file), quality};

@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QImage>
 
-QByteArray encodeJpeg(const QImage &image, int quality);
+QByteArray EncodeJpeg(const QImage &image, int quality);
 
 struct EncodedPicture {
   QByteArray file;
@@ -13,4 +13,4 @@ struct EncodedPicture {
 };
 
 // The encoding whose size comes closest to targetBytes over the qualities 40..95.
-EncodedPicture encodeJpegNearSize(const QImage &image, qsizetype targetBytes);
+EncodedPicture EncodeJpegNearSize(const QImage &image, qsizetype targetBytes);

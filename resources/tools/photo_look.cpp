@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-double Grain::next() {
+double Grain::Next() {
   // Twelve uniform numbers summed: close enough to a bell curve for grain.
   double sum = 0;
   for (int i = 0; i < 12; ++i) {
@@ -22,16 +22,16 @@ double Grain::next() {
 
 namespace {
 
-int clampLevel(double value) { return std::clamp(static_cast<int>(std::lround(value)), 0, 255); }
+int ClampLevel(double value) { return std::clamp(static_cast<int>(std::lround(value)), 0, 255); }
 
 } // namespace
 
-void addUnevenLight(QImage &image, QPointF litSpot, double edgeLevel) {
+void AddUnevenLight(QImage &image, QPointF litSpot, double edgeLevel) {
   const QPointF centre(litSpot.x() * image.width(), litSpot.y() * image.height());
   const double reach = std::hypot(std::max(centre.x(), image.width() - centre.x()),
                                   std::max(centre.y(), image.height() - centre.y()));
   QRadialGradient light(centre, reach);
-  const int edge = clampLevel(255 * edgeLevel);
+  const int edge = ClampLevel(255 * edgeLevel);
   light.setColorAt(0, Qt::white);
   light.setColorAt(0.45, QColor(240, 240, 240));
   light.setColorAt(1, QColor(edge, edge, edge));
@@ -40,15 +40,15 @@ void addUnevenLight(QImage &image, QPointF litSpot, double edgeLevel) {
   painter.fillRect(image.rect(), light);
 }
 
-void addGrain(QImage &image, Grain &grain, double sigma) {
+void AddGrain(QImage &image, Grain &grain, double sigma) {
   for (int y = 0; y < image.height(); ++y) {
     auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
     for (int x = 0; x < image.width(); ++x) {
-      const double grey = grain.next() * sigma;
-      const double red = grey + grain.next() * sigma / 4;
-      const double blue = grey + grain.next() * sigma / 4;
-      row[x] = qRgba(clampLevel(qRed(row[x]) + red), clampLevel(qGreen(row[x]) + grey),
-                     clampLevel(qBlue(row[x]) + blue), qAlpha(row[x]));
+      const double grey = grain.Next() * sigma;
+      const double red = grey + grain.Next() * sigma / 4;
+      const double blue = grey + grain.Next() * sigma / 4;
+      row[x] = qRgba(ClampLevel(qRed(row[x]) + red), ClampLevel(qGreen(row[x]) + grey),
+                     ClampLevel(qBlue(row[x]) + blue), qAlpha(row[x]));
     }
   }
 }
@@ -56,7 +56,7 @@ void addGrain(QImage &image, Grain &grain, double sigma) {
 namespace {
 
 // One horizontal box-blur pass over 32-bit pixels, edges repeated.
-void boxBlurRows(QImage &image, int radius) {
+void BoxBlurRows(QImage &image, int radius) {
   const int width = image.width();
   std::vector<QRgb> source(static_cast<std::size_t>(width));
   const int span = 2 * radius + 1;
@@ -76,31 +76,31 @@ void boxBlurRows(QImage &image, int radius) {
   }
 }
 
-QImage transposed(const QImage &image) { return image.transformed(QTransform(0, 1, 1, 0, 0, 0)); }
+QImage Transposed(const QImage &image) { return image.transformed(QTransform(0, 1, 1, 0, 0, 0)); }
 
 } // namespace
 
-void softenFocus(QImage &image, int radius) {
+void SoftenFocus(QImage &image, int radius) {
   if (radius <= 0) {
     return;
   }
   image = image.convertToFormat(QImage::Format_RGB32);
   for (int pass = 0; pass < 3; ++pass) {
-    boxBlurRows(image, radius);
+    BoxBlurRows(image, radius);
   }
-  QImage columns = transposed(image);
+  QImage columns = Transposed(image);
   for (int pass = 0; pass < 3; ++pass) {
-    boxBlurRows(columns, radius);
+    BoxBlurRows(columns, radius);
   }
-  image = transposed(columns);
+  image = Transposed(columns);
 }
 
-QImage shrink(const QImage &image, int size) {
+QImage Shrink(const QImage &image, int size) {
   return image.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
       .convertToFormat(QImage::Format_RGB32);
 }
 
-void pointCamera(QPainter &painter, int detail, double units, double tiltDegrees) {
+void PointCamera(QPainter &painter, int detail, double units, double tiltDegrees) {
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
   painter.scale(detail, detail);
@@ -109,16 +109,16 @@ void pointCamera(QPainter &painter, int detail, double units, double tiltDegrees
   painter.translate(-units / 2, -units / 2);
 }
 
-QImage develop(QImage &detailed, int size, Grain &grain, const Exposure &exposure) {
-  softenFocus(detailed, 1);
-  addGrain(detailed, grain, exposure.grain);
-  addUnevenLight(detailed, exposure.litSpot, exposure.edgeLevel);
-  QImage picture = shrink(detailed, size);
-  addGrain(picture, grain, 2.5);
+QImage Develop(QImage &detailed, int size, Grain &grain, const Exposure &exposure) {
+  SoftenFocus(detailed, 1);
+  AddGrain(detailed, grain, exposure.grain);
+  AddUnevenLight(detailed, exposure.litSpot, exposure.edgeLevel);
+  QImage picture = Shrink(detailed, size);
+  AddGrain(picture, grain, 2.5);
   return picture;
 }
 
-void markUnder(QImage &picture, const QRectF &onDetailed, int detailedSize) {
+void MarkUnder(QImage &picture, const QRectF &onDetailed, int detailedSize) {
   const double scale = static_cast<double>(picture.width()) / detailedSize;
   QPainter marker(&picture);
   marker.fillRect(QRectF(onDetailed.left() * scale - 1, onDetailed.bottom() * scale + 2,
@@ -126,7 +126,7 @@ void markUnder(QImage &picture, const QRectF &onDetailed, int detailedSize) {
                   QColor(0x1e, 0xf0, 0x1e));
 }
 
-QFont sceneFont(double pixelSize, int detail, bool bold, double stretchPercent) {
+QFont SceneFont(double pixelSize, int detail, bool bold, double stretchPercent) {
   QFont font("Liberation Sans");
   font.setPixelSize(static_cast<int>(pixelSize * detail));
   font.setBold(bold);
@@ -134,7 +134,7 @@ QFont sceneFont(double pixelSize, int detail, bool bold, double stretchPercent) 
   return font;
 }
 
-QRectF printSceneText(QPainter &painter, int detail, QPointF baseline, const QString &text,
+QRectF PrintSceneText(QPainter &painter, int detail, QPointF baseline, const QString &text,
                       const QFont &font, const QColor &colour) {
   painter.save();
   painter.scale(1.0 / detail, 1.0 / detail);

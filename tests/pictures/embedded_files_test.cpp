@@ -3,6 +3,7 @@
 // without subsampling, 193 x 193).
 
 #include "resources/main_icon.h"
+#include "resources/read_resource.h"
 #include "resources/resource_paths.h"
 #include "tests/pictures/jpeg_markers.h"
 
@@ -14,19 +15,11 @@
 
 namespace {
 
-QByteArray readResource(const char *path) {
-  QFile file(QString::fromLatin1(path));
-  if (!file.open(QIODevice::ReadOnly)) {
-    return {};
-  }
-  return file.readAll();
-}
-
-int byteAt(const QByteArray &bytes, qsizetype offset) {
+int ByteAt(const QByteArray &bytes, qsizetype offset) {
   return static_cast<unsigned char>(bytes.at(offset));
 }
 
-bool isFrameMarker(unsigned char marker) {
+bool IsFrameMarker(unsigned char marker) {
   // 0xC4 (Huffman tables), 0xC8 (reserved) and 0xCC (arithmetic conditioning) share the range.
   return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
@@ -42,8 +35,8 @@ class EmbeddedPhoto : public ::testing::TestWithParam<Photo> {};
 
 TEST_P(EmbeddedPhoto, IsBaselineJfif102WithSquarePixels) {
   ASSERT_TRUE(QFile::exists(QString::fromLatin1(GetParam().path)));
-  const QByteArray file = readResource(GetParam().path);
-  const auto segments = readJpegSegments(file);
+  const QByteArray file = ReadResource(GetParam().path);
+  const auto segments = ReadJpegSegments(file);
   ASSERT_TRUE(segments.has_value());
   ASSERT_FALSE(segments->empty());
 
@@ -51,35 +44,35 @@ TEST_P(EmbeddedPhoto, IsBaselineJfif102WithSquarePixels) {
   EXPECT_EQ(app0.marker, 0xE0) << "the JFIF header must follow SOI";
   ASSERT_GE(app0.payload.size(), 14);
   EXPECT_EQ(app0.payload.left(5), QByteArray("JFIF\0", 5));
-  EXPECT_EQ(byteAt(app0.payload, 5), 1);
-  EXPECT_EQ(byteAt(app0.payload, 6), 2);
-  const int xDensity = readBigEndian16(app0.payload, 8);
-  const int yDensity = readBigEndian16(app0.payload, 10);
+  EXPECT_EQ(ByteAt(app0.payload, 5), 1);
+  EXPECT_EQ(ByteAt(app0.payload, 6), 2);
+  const int xDensity = ReadBigEndian16(app0.payload, 8);
+  const int yDensity = ReadBigEndian16(app0.payload, 10);
   EXPECT_GT(xDensity, 0);
   EXPECT_EQ(xDensity, yDensity) << "pixels must be square";
 
   std::vector<unsigned char> frames;
   for (const JpegSegment &segment : *segments) {
-    if (isFrameMarker(segment.marker)) {
+    if (IsFrameMarker(segment.marker)) {
       frames.push_back(segment.marker);
     }
   }
   ASSERT_EQ(frames, std::vector<unsigned char>{0xC0}) << "one baseline frame (SOF0), nothing else";
 
-  const QByteArray &frame = findSegment(*segments, 0xC0)->payload;
+  const QByteArray &frame = FindSegment(*segments, 0xC0)->payload;
   ASSERT_GE(frame.size(), 6);
-  EXPECT_EQ(byteAt(frame, 0), 8) << "bits per sample";
-  EXPECT_EQ(readBigEndian16(frame, 1), 193) << "height";
-  EXPECT_EQ(readBigEndian16(frame, 3), 193) << "width";
-  ASSERT_EQ(byteAt(frame, 5), 3) << "components";
+  EXPECT_EQ(ByteAt(frame, 0), 8) << "bits per sample";
+  EXPECT_EQ(ReadBigEndian16(frame, 1), 193) << "height";
+  EXPECT_EQ(ReadBigEndian16(frame, 3), 193) << "width";
+  ASSERT_EQ(ByteAt(frame, 5), 3) << "components";
   ASSERT_GE(frame.size(), 6 + 3 * 3);
   for (int component = 0; component < 3; ++component) {
-    EXPECT_EQ(byteAt(frame, 6 + 3 * component + 1), 0x11) << "sampling of component " << component;
+    EXPECT_EQ(ByteAt(frame, 6 + 3 * component + 1), 0x11) << "sampling of component " << component;
   }
 }
 
 TEST_P(EmbeddedPhoto, SizeIsCloseToItsNominalSize) {
-  const qsizetype size = readResource(GetParam().path).size();
+  const qsizetype size = ReadResource(GetParam().path).size();
   EXPECT_NEAR(static_cast<double>(size), static_cast<double>(GetParam().nominalBytes),
               0.1 * static_cast<double>(GetParam().nominalBytes));
 }

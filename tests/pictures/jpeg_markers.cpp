@@ -2,7 +2,7 @@
 
 namespace {
 
-unsigned char byteAt(const QByteArray &bytes, qsizetype offset) {
+unsigned char ByteAt(const QByteArray &bytes, qsizetype offset) {
   return static_cast<unsigned char>(bytes.at(offset));
 }
 
@@ -11,28 +11,28 @@ constexpr unsigned char kStartOfScan = 0xDA;
 
 } // namespace
 
-int readBigEndian16(const QByteArray &bytes, qsizetype offset) {
-  return byteAt(bytes, offset) << 8 | byteAt(bytes, offset + 1);
+int ReadBigEndian16(const QByteArray &bytes, qsizetype offset) {
+  return ByteAt(bytes, offset) << 8 | ByteAt(bytes, offset + 1);
 }
 
-std::optional<std::vector<JpegSegment>> readJpegSegments(const QByteArray &file) {
-  if (file.size() < 2 || byteAt(file, 0) != 0xFF || byteAt(file, 1) != kStartOfImage) {
+std::optional<std::vector<JpegSegment>> ReadJpegSegments(const QByteArray &file) {
+  if (file.size() < 2 || ByteAt(file, 0) != 0xFF || ByteAt(file, 1) != kStartOfImage) {
     return std::nullopt;
   }
   std::vector<JpegSegment> segments;
   qsizetype at = 2;
   while (at + 4 <= file.size()) {
-    if (byteAt(file, at) != 0xFF) {
+    if (ByteAt(file, at) != 0xFF) {
       return std::nullopt;
     }
-    while (at + 1 < file.size() && byteAt(file, at + 1) == 0xFF) {
+    while (at + 1 < file.size() && ByteAt(file, at + 1) == 0xFF) {
       ++at; // fill bytes
     }
     if (at + 4 > file.size()) {
       return std::nullopt;
     }
-    const unsigned char marker = byteAt(file, at + 1);
-    const int length = readBigEndian16(file, at + 2);
+    const unsigned char marker = ByteAt(file, at + 1);
+    const int length = ReadBigEndian16(file, at + 2);
     if (length < 2 || at + 2 + length > file.size()) {
       return std::nullopt;
     }
@@ -45,7 +45,7 @@ std::optional<std::vector<JpegSegment>> readJpegSegments(const QByteArray &file)
   return std::nullopt;
 }
 
-const JpegSegment *findSegment(const std::vector<JpegSegment> &segments, unsigned char marker) {
+const JpegSegment *FindSegment(const std::vector<JpegSegment> &segments, unsigned char marker) {
   for (const JpegSegment &segment : segments) {
     if (segment.marker == marker) {
       return &segment;

@@ -15,10 +15,10 @@ struct JpegSegment {
 
 // The segments after SOI up to and including SOS, or nothing when the file does not
 // start with SOI or a segment runs past the end.
-std::optional<std::vector<JpegSegment>> readJpegSegments(const QByteArray &file);
+std::optional<std::vector<JpegSegment>> ReadJpegSegments(const QByteArray &file);
 
 // The first segment with the given marker, or null.
-const JpegSegment *findSegment(const std::vector<JpegSegment> &segments, unsigned char marker);
+const JpegSegment *FindSegment(const std::vector<JpegSegment> &segments, unsigned char marker);
 
 // Big-endian 16-bit value at offset.
-int readBigEndian16(const QByteArray &bytes, qsizetype offset);
+int ReadBigEndian16(const QByteArray &bytes, qsizetype offset);

@@ -1,6 +1,6 @@
 #include "tests/pictures/reference_decode.h"
 
-RgbPixels referenceDecode(const QByteArray &jpegFile, J_DCT_METHOD dctMethod) {
+RgbPixels ReferenceDecode(const QByteArray &jpegFile, J_DCT_METHOD dctMethod) {
   jpeg_decompress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);

@@ -15,11 +15,11 @@ struct RgbPixels {
   int height = 0;
   std::vector<unsigned char> rgb; // rows top to bottom, 3 bytes a pixel, no padding
 
-  const unsigned char *at(int x, int y) const {
+  const unsigned char *At(int x, int y) const {
     return rgb.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                          static_cast<std::size_t>(x)) *
                             3;
   }
 };
 
-RgbPixels referenceDecode(const QByteArray &jpegFile, J_DCT_METHOD dctMethod);
+RgbPixels ReferenceDecode(const QByteArray &jpegFile, J_DCT_METHOD dctMethod);

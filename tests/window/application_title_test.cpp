@@ -1,6 +1,6 @@
-#include "app/application_title.h"
+#include "shell/application_title.h"
 
-#include "app/application.h"
+#include "shell/application_object.h"
 
 #include <QCoreApplication>
 #include <QDir>

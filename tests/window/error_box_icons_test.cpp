@@ -1,4 +1,4 @@
-#include "app/report_error.h"
+#include "shell/report_error.h"
 #include "calc/errors.h"
 #include "test_support.h"
 

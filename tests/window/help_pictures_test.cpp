@@ -62,20 +62,20 @@ TEST(HelpPictures, CloseAndMinimiseCannotBePressedUnderAPicture) {
 
 TEST(HelpPictures, DecodedOnceAtTheFirstPaint) {
   auto form = ShowNewForm1();
-  EXPECT_FALSE(form->Image1->Picture().isDecoded());
-  EXPECT_FALSE(form->Image2->Picture().isDecoded());
+  EXPECT_FALSE(form->Image1->Picture().IsDecoded());
+  EXPECT_FALSE(form->Image2->Picture().IsDecoded());
   QTest::mouseMove(form.get(), kLabel8);
-  QTRY_VERIFY(form->Image1->Picture().isDecoded());
-  EXPECT_FALSE(form->Image2->Picture().isDecoded()); // never shown, never decoded
+  QTRY_VERIFY(form->Image1->Picture().IsDecoded());
+  EXPECT_FALSE(form->Image2->Picture().IsDecoded()); // never shown, never decoded
   for (int i = 0; i < 3; ++i) {
     QTest::mouseMove(form.get(), kPanel);
     QTest::mouseMove(form.get(), kLabel8);
     form->Image1->repaint();
   }
-  EXPECT_EQ(form->Image1->Picture().decodeCount(), 1);
+  EXPECT_EQ(form->Image1->Picture().DecodeCount(), 1);
   // What is painted is the photograph at its own size, from the control's corner.
   const QImage painted = RenderForm(*form);
-  QImage picture = const_cast<JpegPicture &>(form->Image1->Picture()).image();
+  QImage picture = const_cast<JpegPicture &>(form->Image1->Picture()).Image();
   EXPECT_EQ(picture.size(), QSize(193, 193));
   EXPECT_EQ(painted.pixel(360 + 100, 32 + 150), picture.pixel(100, 150));
   EXPECT_EQ(painted.pixel(360 + 192, 32 + 192), picture.pixel(192, 192));

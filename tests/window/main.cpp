@@ -1,5 +1,5 @@
-#include "app/application.h"
 #include "controls/fonts.h"
+#include "shell/application_object.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "app/report_error.h"
+#include "shell/report_error.h"
 
-#include "app/application.h"
-#include "app/control_marks.h"
 #include "calc/errors.h"
 #include "calc/float_environment.h"
+#include "shell/application_object.h"
+#include "shell/control_marks.h"
 #include "test_support.h"
 
 #include <QAbstractButton>

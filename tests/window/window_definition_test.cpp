@@ -121,7 +121,7 @@ TEST_F(WindowDefinition, StartUpStateOfTheControls) {
   EXPECT_EQ(form->RadioButton2->text(), QStringLiteral("NI-MH"));
   EXPECT_FALSE(form->Image1->isVisible());
   EXPECT_FALSE(form->Image2->isVisible());
-  EXPECT_FALSE(form->Image1->Picture().isDecoded()); // nothing decoded before it is shown
+  EXPECT_FALSE(form->Image1->Picture().IsDecoded()); // nothing decoded before it is shown
   EXPECT_EQ(QApplication::focusWidget(), form->Edit1);
 }
 

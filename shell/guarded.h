@@ -2,8 +2,8 @@
 // Every handler runs inside the window's event handling, which reports an error that
 // escapes it and counts the event as handled: the program then simply goes on.
 
-#include "app/report_error.h"
 #include "calc/errors.h"
+#include "shell/report_error.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
-#include "app/error_box.h"
+#include "shell/error_box.h"
 
-#include "app/shared_standard_icons.h"
+#include "shell/shared_standard_icons.h"
 
 #include <QCursor>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "app/shared_standard_icons.h"
+#include "shell/shared_standard_icons.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

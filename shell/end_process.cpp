@@ -1,6 +1,6 @@
-#include "app/end_process.h"
+#include "shell/end_process.h"
 
-#include "app/application.h"
+#include "shell/application_object.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,11 +1,11 @@
-#include "app/report_error.h"
+#include "shell/report_error.h"
 
-#include "app/application.h"
-#include "app/control_marks.h"
-#include "app/error_box.h"
-#include "app/x11_session.h"
 #include "calc/float_environment.h"
 #include "controls/form.h"
+#include "shell/application_object.h"
+#include "shell/control_marks.h"
+#include "shell/error_box.h"
+#include "shell/x11_session.h"
 
 #include <QApplication>
 #include <QPointer>

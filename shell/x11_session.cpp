@@ -1,4 +1,4 @@
-#include "app/x11_session.h"
+#include "shell/x11_session.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -25,10 +25,10 @@ xcb_atom_t Atom(xcb_connection_t *connection, const char *name) {
   return atom;
 }
 
-xcb_connection_t *watchedConnection = nullptr;
+xcb_connection_t *WatchedConnection = nullptr;
 
 void EndWithZeroIfTheConnectionBroke() {
-  if (watchedConnection && xcb_connection_has_error(watchedConnection)) {
+  if (WatchedConnection && xcb_connection_has_error(WatchedConnection)) {
     std::fflush(nullptr);
     std::_Exit(0); // already inside exit(): calling it again is undefined
   }
@@ -62,11 +62,11 @@ void KeepOffTheTaskbar(QWidget &box) {
 }
 
 void EndWithZeroWhenTheDisplayGoes() {
-  if (watchedConnection) {
+  if (WatchedConnection) {
     return; // already watched
   }
-  watchedConnection = X11Connection();
-  if (!watchedConnection) {
+  WatchedConnection = X11Connection();
+  if (!WatchedConnection) {
     return;
   }
   // Qt's X11 support calls exit(1) when it finds the connection broken; the exit

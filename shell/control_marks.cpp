@@ -1,4 +1,4 @@
-#include "app/control_marks.h"
+#include "shell/control_marks.h"
 
 QString MarkControlCharacters(QString text) {
   for (QChar &c : text) {

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QByteArray>
+
+// The whole of an embedded file (resource_paths.h names them); empty where there is none.
+QByteArray ReadResource(const char *path);

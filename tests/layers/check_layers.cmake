@@ -1,0 +1,18 @@
+# Runs charge_layer() on the fixture tree: `upper` includes `lower`.
+#   cmake -DCASE=<case> -DFIXTURE=<dir> -P check_layers.cmake
+cmake_minimum_required(VERSION 3.22)
+set(PROJECT_SOURCE_DIR ${FIXTURE})
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/layers.cmake)
+if(CASE STREQUAL "in_order")
+  charge_layer(lower)
+  charge_layer(upper MAY_USE lower)
+elseif(CASE STREQUAL "include_not_allowed")
+  charge_layer(lower)
+  charge_layer(upper)
+elseif(CASE STREQUAL "uses_a_layer_above")
+  charge_layer(lower MAY_USE upper)
+  charge_layer(upper MAY_USE lower)
+else()
+  message(FATAL_ERROR "no case ${CASE}")
+endif()
+message(STATUS "layers in order")
