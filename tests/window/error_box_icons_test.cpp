@@ -1,5 +1,5 @@
-#include "shell/report_error.h"
 #include "calc/errors.h"
+#include "shell/report_error.h"
 #include "test_support.h"
 
 #include <QAbstractButton>
