@@ -12,15 +12,15 @@
 namespace {
 // Shared with signal handlers, which may run on any thread: whoever takes them first passes
 // on what is held, and only once.
-std::atomic<int> realStandardError{-1}; // a copy of the real standard error while held
-std::atomic<int> heldDescriptor{-1};    // the temporary file standard error writes to
-std::FILE *heldFile = nullptr;          // the same file, for the holder to close
+std::atomic<int> RealStandardError{-1}; // a copy of the real standard error while held
+std::atomic<int> HeldDescriptor{-1};    // the temporary file standard error writes to
+std::FILE *HeldFile = nullptr;          // the same file, for the holder to close
 
 // The signals by which a process crashes: GLib traps when it cannot make its wake-up pipe,
 // Qt aborts on a fatal error.
 constexpr int kCrashSignals[] = {SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSEGV, SIGTRAP};
 struct sigaction crashActionsBefore[std::size(kCrashSignals)];
-bool crashesPassOn = false;
+bool CrashesPassOn = false;
 
 void WriteAll(int fd, const char *data, std::size_t size) noexcept {
   while (size > 0) {
@@ -35,11 +35,11 @@ void WriteAll(int fd, const char *data, std::size_t size) noexcept {
 
 // Only calls that are safe in a signal handler.
 bool GiveBack(bool passOn) noexcept {
-  const int real = realStandardError.exchange(-1);
+  const int real = RealStandardError.exchange(-1);
   if (real < 0) {
     return false;
   }
-  const int held = heldDescriptor.exchange(-1);
+  const int held = HeldDescriptor.exchange(-1);
   ::dup2(real, STDERR_FILENO);
   ::close(real);
   if (passOn && held >= 0 && ::lseek(held, 0, SEEK_SET) == 0) {
@@ -75,17 +75,17 @@ HeldStandardError::HeldStandardError() {
   if (real < 0) {
     return;
   }
-  heldFile = std::tmpfile();
-  if (!heldFile || ::dup2(::fileno(heldFile), STDERR_FILENO) < 0) {
-    if (heldFile) {
-      std::fclose(heldFile);
-      heldFile = nullptr;
+  HeldFile = std::tmpfile();
+  if (!HeldFile || ::dup2(::fileno(HeldFile), STDERR_FILENO) < 0) {
+    if (HeldFile) {
+      std::fclose(HeldFile);
+      HeldFile = nullptr;
     }
     ::close(real);
     return;
   }
-  heldDescriptor = ::fileno(heldFile);
-  realStandardError = real;
+  HeldDescriptor = ::fileno(HeldFile);
+  RealStandardError = real;
 
   for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
     struct sigaction action {};
@@ -93,7 +93,7 @@ HeldStandardError::HeldStandardError() {
     sigemptyset(&action.sa_mask);
     ::sigaction(kCrashSignals[i], &action, &crashActionsBefore[i]);
   }
-  crashesPassOn = true;
+  CrashesPassOn = true;
   static const bool atExit = std::atexit(&PassOnAtExit) == 0;
   static_cast<void>(atExit);
 }
@@ -101,15 +101,15 @@ HeldStandardError::HeldStandardError() {
 HeldStandardError::~HeldStandardError() {
   std::fflush(stderr);
   const bool mine = GiveBack(true);
-  for (std::size_t i = 0; crashesPassOn && i < std::size(kCrashSignals); ++i) {
+  for (std::size_t i = 0; CrashesPassOn && i < std::size(kCrashSignals); ++i) {
     ::sigaction(kCrashSignals[i], &crashActionsBefore[i], nullptr);
   }
-  crashesPassOn = false;
+  CrashesPassOn = false;
   // A signal handler that took the file first may still be reading it.
-  if (mine && heldFile) {
-    std::fclose(heldFile);
+  if (mine && HeldFile) {
+    std::fclose(HeldFile);
   }
-  heldFile = nullptr;
+  HeldFile = nullptr;
 }
 
 void HeldStandardError::Discard() noexcept {

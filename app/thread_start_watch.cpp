@@ -8,7 +8,7 @@
 #include <cstdio>
 
 namespace {
-ThreadStartWatch *active = nullptr;
+ThreadStartWatch *ActiveWatch = nullptr;
 // QThread::start's words when the system refuses the thread, the reason in brackets after.
 constexpr QLatin1String kThreadNotStarted("QThread::start: Thread creation error");
 
@@ -21,18 +21,18 @@ std::string Reason(const QString &message) {
 } // namespace
 
 ThreadStartWatch::ThreadStartWatch(std::string program) : program_(std::move(program)) {
-  active = this;
+  ActiveWatch = this;
   previousHandler_ = qInstallMessageHandler(&ThreadStartWatch::OnMessage);
 }
 
 ThreadStartWatch::~ThreadStartWatch() {
   qInstallMessageHandler(previousHandler_);
-  active = nullptr;
+  ActiveWatch = nullptr;
 }
 
 void ThreadStartWatch::OnMessage(QtMsgType type, const QMessageLogContext &context,
                                  const QString &message) {
-  ThreadStartWatch *watch = active;
+  ThreadStartWatch *watch = ActiveWatch;
   if (watch && type == QtWarningMsg && message.startsWith(kThreadNotStarted)) {
     EndStartUp(watch->program_, NoThreadText(Reason(message)));
   }
