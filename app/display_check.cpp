@@ -2,6 +2,7 @@
 
 #include "app/start_up_failure.h"
 #include "app/start_up_resources.h"
+#include "app/write_all.h"
 #include "app/x11_display_probe.h"
 
 #include <QGuiApplication>
@@ -13,17 +14,6 @@
 
 namespace {
 DisplayCheck *ActiveCheck = nullptr;
-
-void WriteAll(int fd, const char *data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
-    if (written <= 0) {
-      return;
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-}
 
 // A display name is the environment's: it may hold anything, a line break included.
 QString Printable(QString text) {

@@ -1,5 +1,7 @@
 #include "app/held_standard_error.h"
 
+#include "app/write_all.h"
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -19,19 +21,8 @@ std::FILE *HeldFile = nullptr;          // the same file, for the holder to clos
 // The signals by which a process crashes: GLib traps when it cannot make its wake-up pipe,
 // Qt aborts on a fatal error.
 constexpr int kCrashSignals[] = {SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSEGV, SIGTRAP};
-struct sigaction crashActionsBefore[std::size(kCrashSignals)];
+struct sigaction CrashActionsBefore[std::size(kCrashSignals)];
 bool CrashesPassOn = false;
-
-void WriteAll(int fd, const char *data, std::size_t size) noexcept {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
-    if (written <= 0) {
-      return;
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-}
 
 // Only calls that are safe in a signal handler.
 bool GiveBack(bool passOn) noexcept {
@@ -59,7 +50,7 @@ void OnCrash(int signal) {
   PassOnHeldStandardError();
   for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
     if (kCrashSignals[i] == signal) {
-      ::sigaction(signal, &crashActionsBefore[i], nullptr);
+      ::sigaction(signal, &CrashActionsBefore[i], nullptr);
     }
   }
   ::raise(signal);
@@ -91,7 +82,7 @@ HeldStandardError::HeldStandardError() {
     struct sigaction action {};
     action.sa_handler = &OnCrash;
     sigemptyset(&action.sa_mask);
-    ::sigaction(kCrashSignals[i], &action, &crashActionsBefore[i]);
+    ::sigaction(kCrashSignals[i], &action, &CrashActionsBefore[i]);
   }
   CrashesPassOn = true;
   static const bool atExit = std::atexit(&PassOnAtExit) == 0;
@@ -102,7 +93,7 @@ HeldStandardError::~HeldStandardError() {
   std::fflush(stderr);
   const bool mine = GiveBack(true);
   for (std::size_t i = 0; CrashesPassOn && i < std::size(kCrashSignals); ++i) {
-    ::sigaction(kCrashSignals[i], &crashActionsBefore[i], nullptr);
+    ::sigaction(kCrashSignals[i], &CrashActionsBefore[i], nullptr);
   }
   CrashesPassOn = false;
   // A signal handler that took the file first may still be reading it.

@@ -1,6 +1,7 @@
 #include "app/start_up_failure.h"
 
 #include "app/held_standard_error.h"
+#include "app/write_all.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,15 +19,6 @@ void EndStartUp(const std::string &program, const std::string &what) {
   std::fflush(nullptr);
   PassOnHeldStandardError();
   const std::string line = program + ": cannot start: " + what + ".\n";
-  const char *data = line.data();
-  std::size_t size = line.size();
-  while (size > 0) {
-    const ssize_t written = ::write(STDERR_FILENO, data, size);
-    if (written <= 0) {
-      break;
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
+  WriteAll(STDERR_FILENO, line.data(), line.size());
   std::_Exit(0);
 }
