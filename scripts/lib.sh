@@ -3,9 +3,12 @@
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# What building and running needs.
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev libjpeg62-turbo-dev
-                fonts-liberation libgtest-dev libgmock-dev libbenchmark-dev)
+# What building and running needs: the arithmetic's emulation of the x87 (every processor but
+# x86-64, and x86-64 with -DCHARGE_PORTABLE_ARITHMETIC=ON) is built on GNU MPFR; ccache
+# lets a build take what an earlier one (another clone, a cleaned tree) compiled.
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config ccache qt6-base-dev libxcb1-dev
+                libjpeg62-turbo-dev libmpfr-dev fonts-liberation libgtest-dev libgmock-dev
+                libbenchmark-dev)
 # What the tests add: a real X server, a window manager, input and screenshot tools,
 # a session bus, the accessibility bus and its Python client (tests read the window as a
 # screen reader does), a real screen reader with a speech server whose speech goes
@@ -37,15 +40,19 @@ install_missing() {
 }
 
 # build_tree DIR [cmake options...]: configures (once) and builds DIR.
+# Compiles through ccache where it is installed; paths below the tree are hashed relative
+# to it, so clones in other folders share the cache.
 build_tree() {
   local dir=$1; shift
-  cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  local launcher=()
+  if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=true
+  fi
+  cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
+    "$@" >/dev/null
   cmake --build "$ROOT/$dir" --parallel "$(nproc)"
 }
-
-# The arithmetic's emulation of the x87 (every processor but x86-64, and x86-64 with
-# -DCHARGE_PORTABLE_ARITHMETIC=ON) is built on GNU MPFR.
-BUILD_PACKAGES+=(libmpfr-dev)
 
 # What scripts/cross-test arm64 adds. Host tools: the cross compiler and the user-mode
 # emulator that runs arm64 programs here. arm64 libraries, installed through Debian's
