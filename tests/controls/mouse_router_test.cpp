@@ -4,6 +4,7 @@
 // control, so Qt's own routing never gets a say.
 
 #include "tests/controls/bare_form.h"
+#include "tests/support/shift_letters.h"
 
 #include <QCoreApplication>
 #include <QEnterEvent>
@@ -20,20 +21,6 @@
 namespace {
 std::string NameOf(const QObject *receiver) {
   return receiver ? receiver->objectName().toStdString() : std::string("nobody");
-}
-
-std::string Letters(TShiftState shift) {
-  std::string letters;
-  const std::pair<TShiftFlag, char> flags[] = {
-      {TShiftFlag::ssLeft, 'L'},  {TShiftFlag::ssRight, 'R'}, {TShiftFlag::ssMiddle, 'M'},
-      {TShiftFlag::ssShift, 'S'}, {TShiftFlag::ssCtrl, 'C'},  {TShiftFlag::ssAlt, 'A'},
-      {TShiftFlag::ssDouble, 'D'}};
-  for (const auto &[flag, letter] : flags) {
-    if (shift.Contains(flag)) {
-      letters += letter;
-    }
-  }
-  return letters;
 }
 
 std::string Letters(Qt::MouseButtons buttons) {

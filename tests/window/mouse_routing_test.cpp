@@ -4,6 +4,7 @@
 
 #include "mainwindow/drag_state.h"
 #include "test_support.h"
+#include "tests/support/shift_letters.h"
 
 #include <QTest>
 #include <QWindow>
@@ -25,20 +26,6 @@ struct Gesture {
   Qt::KeyboardModifiers modifiers = Qt::NoModifier;
   std::vector<QPoint> before = {}; // moves without a button before the pointer rests
 };
-
-std::string Letters(TShiftState shift) {
-  std::string letters;
-  const std::pair<TShiftFlag, char> flags[] = {
-      {TShiftFlag::ssLeft, 'L'},  {TShiftFlag::ssRight, 'R'}, {TShiftFlag::ssMiddle, 'M'},
-      {TShiftFlag::ssShift, 'S'}, {TShiftFlag::ssCtrl, 'C'},  {TShiftFlag::ssAlt, 'A'},
-      {TShiftFlag::ssDouble, 'D'}};
-  for (const auto &[flag, letter] : flags) {
-    if (shift.Contains(flag)) {
-      letters += letter;
-    }
-  }
-  return letters;
-}
 
 // The panel 100,150; the ENG box's blank right part 268,64; the disabled NI-CD button
 // 90,62; the close square's corner 392,32; Calculate's rim 130,205 and caption 200,225;
