@@ -1,11 +1,9 @@
 #include "app/application.h"
 
-#include "app/display_check.h"
-#include "app/font_check.h"
 #include "app/session_signals.h"
-#include "app/start_up_failure.h"
+#include "app/standard_streams.h"
+#include "app/start_up_filter.h"
 #include "app/start_up_resources.h"
-#include "app/thread_start_watch.h"
 #include "calc/errors.h"
 #include "calc/float_environment.h"
 #include "controls/fonts.h"
@@ -15,7 +13,10 @@
 #include "shell/x11_session.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QWidget>
+
+#include <cstdio>
 
 namespace {
 // A text field lays out its first, empty text in the application's font before it takes
@@ -34,27 +35,55 @@ public:
 private:
   QFont desktop_;
 };
+
+// The scripts of the captions in both languages: Latin and Cyrillic letters and digits.
+constexpr const char16_t *kCaptionLetters = u"Calculate Расчитать Ёё 0123456789";
+
+bool Shows(const QFont &font, const QString &text) {
+  const QFontMetrics metrics(font);
+  for (const char32_t character : text.toUcs4()) {
+    if (character != U' ' && !metrics.inFontUcs4(character)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Where no installed font shows the window's letters (no fonts at all, or none with
+// Cyrillic), every caption is a row of boxes that overflows its place. The program still
+// starts, but says why in one line, as a warning of the program's name.
+void WarnWithoutAFontForTheCaptions(const std::string &program) {
+  if (Shows(MakeFont(kWindowFont), QString::fromUtf16(kCaptionLetters))) {
+    return;
+  }
+  std::fprintf(
+      stderr,
+      "%s: warning: no installed font shows the captions' letters (Latin and Cyrillic), so "
+      "they show as boxes; install a font such as Liberation Sans (fonts-liberation).\n",
+      program.c_str());
+}
 } // namespace
 
 void RunApplication(const char *programPath, const MainFormFactory &makeMainForm) {
+  OpenStandardStreams();
   calc::ResetFloatingPointState();
   StopTheLoopOnSessionSignals();
+  const std::string program = ProgramName(programPath);
   if (const std::string missing = MissingForStartUp(); !missing.empty()) {
-    EndStartUp(ProgramName(programPath), missing);
+    EndStartUp(program, missing);
   }
-  auto threadStarts = std::make_unique<ThreadStartWatch>(ProgramName(programPath));
-  auto displayCheck = std::make_unique<DisplayCheck>(programPath);
+  auto filter = std::make_unique<StartUpFilter>(program);
   TApplication application(programPath);
-  displayCheck.reset();
+  filter->DisplayOpened();
   EndWithZeroWhenTheDisplayGoes();
   try {
     {
       RegisterFontSubstitutes();
-      WarnWithoutAFontForTheCaptions(ProgramName(programPath));
+      WarnWithoutAFontForTheCaptions(program);
       const WindowFontWhileBuilding font;
       application.SetMainForm(makeMainForm());
     }
-    threadStarts.reset();
+    filter.reset();
     // Closing the main window (window manager, taskbar) closes the last window and so
     // ends the loop; so does the end of the session.
     application.MainForm()->show();

@@ -1,11 +1,12 @@
 #include "app/session_signals.h"
 
-#include "app/held_standard_error.h"
+#include "app/standard_streams.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -17,16 +18,34 @@ constexpr int kSessionSignals[] = {SIGTERM, SIGHUP, SIGINT};
 // The signal handler only writes a byte here; the loop reads it. Nothing else is safe to
 // do inside a signal, Qt least of all.
 int WakeUpPipe[2] = {-1, -1}; // read end, write end
-volatile sig_atomic_t LoopAnswers = 0;
+std::atomic<bool> LoopAnswers{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "read inside a signal handler");
+
+// How long the loop has to end the program once told. It answers within milliseconds when
+// it runs at all; even the slowest thing it does, laying out a box that quotes a full
+// field, takes well under a second here. A loop that has not answered by then is stuck, most
+// likely waiting for an X server that stopped answering, and will not answer the next
+// signal either; what a log-off asks for must still happen within the few seconds a session
+// gives its programs before it kills them.
+constexpr unsigned kLoopGraceSeconds = 2;
+std::atomic<bool> DeadlineSet{false};
+
+void EndNow(int) {
+  PassOnHeldStandardError();
+  ::_exit(0);
+}
 
 void OnSessionSignal(int) {
-  if (!LoopAnswers) {
-    PassOnHeldStandardError();
-    ::_exit(0);
+  if (!LoopAnswers.load()) {
+    EndNow(0);
   }
   const int savedErrno = errno;
   const char byte = 1;
   [[maybe_unused]] const ssize_t written = ::write(WakeUpPipe[1], &byte, 1);
+  // The first signal sets the deadline; later ones do not put it off.
+  if (!DeadlineSet.exchange(true)) {
+    ::alarm(kLoopGraceSeconds);
+  }
   errno = savedErrno;
 }
 } // namespace
@@ -37,6 +56,10 @@ void StopTheLoopOnSessionSignals() {
     return;
   }
   installed = true;
+  struct sigaction deadline {};
+  deadline.sa_handler = &EndNow;
+  sigemptyset(&deadline.sa_mask);
+  ::sigaction(SIGALRM, &deadline, nullptr);
   for (const int signal : kSessionSignals) {
     struct sigaction current {};
     if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) {
@@ -65,5 +88,5 @@ void AnswerSessionSignals() {
     QCoreApplication::exit(0);
   });
   // A stop asked for before the loop runs would be lost: the loop answers from its start.
-  QTimer::singleShot(0, notifier, [] { LoopAnswers = 1; });
+  QTimer::singleShot(0, notifier, [] { LoopAnswers = true; });
 }

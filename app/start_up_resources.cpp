@@ -1,6 +1,9 @@
 #include "app/start_up_resources.h"
 
+#include <QThreadPool>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
@@ -11,6 +14,7 @@
 namespace {
 constexpr long kMiB = 1024 * 1024;
 // Qt starts two threads while it starts: one reads X events, one serves the session bus.
+// None after (see QThreadPool::globalInstance below).
 constexpr int kThreadsToStart = 2;
 
 bool Limited(int resource, rlim_t *limit) {
@@ -36,6 +40,21 @@ std::string DescriptorsMissing(int needed) {
          " (ulimit -n) are free, and starting takes " + std::to_string(needed);
 }
 
+// What the process has not mapped yet of its limit, in whole MiB; -1 where unknown.
+long AddressSpaceLeftMiB(rlim_t limit) {
+  std::FILE *statm = std::fopen("/proc/self/statm", "re");
+  unsigned long pages = 0;
+  const bool read = statm && std::fscanf(statm, "%lu", &pages) == 1;
+  if (statm) {
+    std::fclose(statm);
+  }
+  const rlim_t mapped = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+  if (!read || mapped > limit) {
+    return -1;
+  }
+  return static_cast<long>((limit - mapped) / kMiB);
+}
+
 // Reserves address space without using any memory, only to learn whether it is there.
 std::string AddressSpaceMissing(long neededMiB) {
   rlim_t limit = 0;
@@ -48,9 +67,10 @@ std::string AddressSpaceMissing(long neededMiB) {
     ::munmap(room, size);
     return {};
   }
-  return "too little address space: it is limited to " + MiB(limit) +
-         " (ulimit -v), and starting takes about " + std::to_string(neededMiB) +
-         " MiB more than is left";
+  const long left = AddressSpaceLeftMiB(limit);
+  return "too little address space: it is limited to " + MiB(limit) + " (ulimit -v)" +
+         (left >= 0 ? ", " + std::to_string(left) + " MiB of it are left," : ",") +
+         " and starting needs about " + std::to_string(neededMiB) + " MiB";
 }
 
 // The limit most likely to have stopped a thread: its stack takes address space, and each
@@ -134,3 +154,12 @@ std::string ShortNow() {
   }
   return missing;
 }
+
+// Qt's raster painter and its image conversions and scaling hand a large piece of work to
+// worker threads of the global pool, and wait for them; a worker that cannot start (a
+// limit the start-up check let through, met later, by a larger paint) is waited for for
+// good. The program paints on its one GUI thread: where Qt finds no pool it does the work
+// itself, on the thread that asked, as it does within a pool thread. Defined here, this
+// takes the place of Qt's own for every caller outside QtCore; nothing of the program uses
+// the pool.
+QThreadPool *QThreadPool::globalInstance() { return nullptr; }

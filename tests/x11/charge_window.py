@@ -74,11 +74,12 @@ def shifted(point, dx, dy):
 
 class Charge:
     """One running program with its window shown and focused. With `accessible` it offers
-    its accessibility tree, and starting waits until its controls are in it."""
+    its accessibility tree, and starting waits until its controls are in it. `wrapper` is
+    a command that runs it (prlimit with its options, say)."""
 
-    def __init__(self, xs, exe=None, accessible=True, env=None):
+    def __init__(self, xs, exe=None, accessible=True, env=None, wrapper=()):
         self.xs = xs
-        self.app = xs.launch([exe or charge_exe()],
+        self.app = xs.launch([*wrapper, exe or charge_exe()],
                              env={**(ACCESSIBILITY_ENV if accessible else {}), **(env or {})})
         self.win = self.app.wait_window()
         self.win.wait_focused()

@@ -7,12 +7,16 @@ so in one warning line."""
 
 import os
 import re
+import select
 import signal
+import socket
+import subprocess
 import tempfile
+import threading
 import time
 import unittest
 
-from charge_window import Charge, step
+from charge_window import CALCULATE_RIM, CAPACITY_FIELD, CURRENT_FIELD, Charge, step
 from xsession import POLL_INTERVAL, XSession, charge_exe, poll
 
 DESKTOP = (40, 80, 40)  # a colour the program draws nowhere
@@ -78,6 +82,173 @@ class LimitsTest(unittest.TestCase):
                 self.assertEqual(what, "window", app.output())
                 os.kill(app.pid, signal.SIGTERM)
                 self.assertEqual(app.wait_exit(), 0, app.output())
+
+
+def threads(pid):
+    return len(os.listdir(f"/proc/{pid}/task"))
+
+
+class LateLimitsTest(unittest.TestCase):
+    """Limits that let the program start must not stop it later: the largest paints it
+    makes (a box quoting two full fields, every pixel doubled) start no thread."""
+    DIGITS = "7" * 40_000  # pasted into both fields; each keeps what a field holds
+
+    def start(self, limit, env=None):
+        w = Charge(xs, accessible=False, env=env, wrapper=["prlimit", limit, "--"])
+        self.addCleanup(w.app.stop)
+        return w
+
+    def end(self, w):
+        os.kill(w.app.pid, signal.SIGTERM)
+        self.assertEqual(w.app.wait_exit(), 0, w.app.output())
+
+    def test_a_box_quoting_two_full_fields_under_a_tight_address_space(self):
+        for limit in ("--as=122683392", "--as=126877696", "--as=131072000"):  # 117, 121, 125 MiB
+            with step(limit):
+                w = self.start(limit)
+                started_with = threads(w.app.pid)
+                xs.set_clipboard(self.DIGITS)
+                for field in (CAPACITY_FIELD, CURRENT_FIELD):
+                    xs.click(*w.at((field[0] + 30, field[1] + 10)))
+                    xs.key("ctrl+a", "ctrl+v")
+                xs.click(*w.at(CALCULATE_RIM))
+                box = xs.wait_client(pid=w.app.pid, window_type="DIALOG")
+                self.assertEqual(threads(w.app.pid), started_with)
+                w.answer(box)
+                w.settle(DESKTOP)  # the window answers again
+                self.end(w)
+
+    def test_the_first_paint_at_twice_the_size_under_a_tight_address_space(self):
+        w = self.start("--as=122683392", env={"QT_SCALE_FACTOR": "2"})  # 117 MiB, painted
+        self.end(w)
+
+
+class StandardStreamsTest(unittest.TestCase):
+    def test_with_standard_error_closed_the_window_shows(self):
+        app = xs.launch(["sh", "-c", 'exec "$0" 2>&-', charge_exe()])
+        self.addCleanup(app.stop)
+        app.wait_window()
+        os.kill(app.pid, signal.SIGTERM)
+        self.assertEqual(app.wait_exit(), 0, app.output())
+
+    def test_a_reader_gone_from_standard_error_does_not_end_it_by_a_signal(self):
+        read_end, write_end = os.pipe()
+        os.close(read_end)  # as `charge 2>&1 | true` once true has ended
+        try:
+            env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+            run = subprocess.run([charge_exe()], env=env, stdin=subprocess.DEVNULL,
+                                 stdout=write_end, stderr=write_end, timeout=60)
+        finally:
+            os.close(write_end)
+        self.assertEqual(run.returncode, 0)  # -13: SIGPIPE ended it
+
+
+class CutConnection:
+    """A display of its own in front of the session's X server that passes everything on
+    until the server has sent `replies` pieces, then goes away as a killed server does: the
+    connections end and nobody listens on its socket any more. `replies` None passes
+    everything and counts."""
+
+    def __init__(self, session, replies=None):
+        self.replies = replies
+        self.sent = 0
+        number = 3000
+        while os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(
+                f"/tmp/.X11-unix/X{number}"):
+            number += 1
+        self.display = f":{number}"
+        self.lock = f"/tmp/.X{number}-lock"
+        with open(self.lock, "x") as lock:
+            lock.write(f"{os.getpid():10d}\n")
+        self.path = f"/tmp/.X11-unix/X{number}"
+        self.server_path = "/tmp/.X11-unix/X" + session.display_name.lstrip(":")
+        self.listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.listener.bind(self.path)
+        self.listener.listen(8)
+        self.closing = threading.Event()
+        self.gone = threading.Event()
+        self.go_now = threading.Event()
+        self.thread = threading.Thread(target=self._serve, daemon=True)
+        self.thread.start()
+
+    def _serve(self):
+        pairs = []
+        listening = [self.listener]
+        while not self.closing.is_set():
+            if self.go_now.is_set():
+                self._go_away(pairs)
+                return
+            ready = select.select(listening + [s for pair in pairs for s in pair], [], [], 0.05)[0]
+            for sock in ready:
+                if sock is self.listener:
+                    client, _ = self.listener.accept()
+                    server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+                    server.connect(self.server_path)
+                    pairs.append((client, server))
+                    continue
+                pair = next(p for p in pairs if sock in p)
+                data = sock.recv(65536)
+                if sock is pair[1] and data:
+                    if self.replies is not None and self.sent >= self.replies:
+                        self._go_away(pairs)
+                        return
+                    self.sent += 1
+                if not data:
+                    for s in pair:
+                        s.close()
+                    pairs.remove(pair)
+                    continue
+                (pair[0] if sock is pair[1] else pair[1]).sendall(data)
+        self._go_away(pairs)
+
+    def _go_away(self, pairs):
+        self.listener.close()  # the socket file stays, as a killed server leaves it
+        for pair in pairs:
+            for s in pair:
+                s.close()
+        self.gone.set()
+
+    def close(self):
+        self.closing.set()
+        self.thread.join()
+        for path in (self.path, self.lock):
+            if os.path.exists(path):
+                os.remove(path)
+
+
+class ServerGoneWhileStartingTest(unittest.TestCase):
+    @staticmethod
+    def shown(app):
+        """Whether the program shows a window; through the stand-in display the server takes
+        the stand-in for its owner, so the program's own word is asked."""
+        return any(c.net_wm_pid == app.pid for c in xs.clients(viewable=True))
+
+    def launch(self, replies):
+        proxy = CutConnection(xs, replies)
+        self.addCleanup(proxy.close)
+        # Shared memory comes with descriptors passed over the socket, which the stand-in
+        # does not pass on.
+        app = xs.launch([charge_exe()], env={"DISPLAY": proxy.display, "QT_XCB_NO_MITSHM": "1"})
+        self.addCleanup(app.stop)
+        return proxy, app
+
+    def test_the_x_server_going_away_at_any_moment_of_start_up_ends_it_with_status_0(self):
+        proxy, app = self.launch(None)
+        poll(lambda: self.shown(app), what="the window through the stand-in display")
+        os.kill(app.pid, signal.SIGTERM)
+        self.assertEqual(app.wait_exit(), 0, app.output())
+        through_start_up = proxy.sent
+        cuts = sorted(set(range(0, through_start_up + 1, max(1, through_start_up // 40))))
+        print(f"{through_start_up} pieces from the server until the window showed; cut after "
+              f"{cuts}", flush=True)
+        for replies in cuts:
+            with self.subTest(replies=replies):
+                proxy, app = self.launch(replies)
+                poll(lambda: proxy.gone.is_set() or not app.running()
+                     or self.shown(app), what="the server to go away, the program "
+                     "to end or its window to show")
+                proxy.go_now.set()  # this start needed fewer pieces, if it had not gone
+                self.assertEqual(app.wait_exit(), 0, app.output())  # negative: a signal
 
 
 def status_field(pid, name):

@@ -1,14 +1,10 @@
-#include "app/held_standard_error.h"
-
-#include "app/write_all.h"
+#include "app/standard_streams.h"
 
 #include <atomic>
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <iterator>
 #include <unistd.h>
 
 namespace {
@@ -17,12 +13,6 @@ namespace {
 std::atomic<int> RealStandardError{-1}; // a copy of the real standard error while held
 std::atomic<int> HeldDescriptor{-1};    // the temporary file standard error writes to
 std::FILE *HeldFile = nullptr;          // the same file, for the holder to close
-
-// The signals by which a process crashes: GLib traps when it cannot make its wake-up pipe,
-// Qt aborts on a fatal error.
-constexpr int kCrashSignals[] = {SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSEGV, SIGTRAP};
-struct sigaction CrashActionsBefore[std::size(kCrashSignals)];
-bool CrashesPassOn = false;
 
 // Only calls that are safe in a signal handler.
 bool GiveBack(bool passOn) noexcept {
@@ -43,22 +33,32 @@ bool GiveBack(bool passOn) noexcept {
   return true;
 }
 
-// The crash goes on as it would have: to whatever handled the signal before, or to the
-// default, which ends the process (with a core dump) once this handler returns.
-void OnCrash(int signal) {
-  const int savedErrno = errno;
-  PassOnHeldStandardError();
-  for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
-    if (kCrashSignals[i] == signal) {
-      ::sigaction(signal, &CrashActionsBefore[i], nullptr);
-    }
-  }
-  ::raise(signal);
-  errno = savedErrno;
-}
-
 void PassOnAtExit() { PassOnHeldStandardError(); }
 } // namespace
+
+void OpenStandardStreams() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (::fcntl(fd, F_GETFD) < 0) {
+      // The lowest free number is this one, the streams below it being open.
+      const int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+      if (opened >= 0 && opened != fd) {
+        ::close(opened);
+      }
+    }
+  }
+  ::signal(SIGPIPE, SIG_IGN);
+}
+
+void WriteAll(int fd, const char *data, std::size_t size) noexcept {
+  while (size > 0) {
+    const ssize_t written = ::write(fd, data, size);
+    if (written <= 0) {
+      return;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+}
 
 HeldStandardError::HeldStandardError() {
   std::fflush(stderr);
@@ -77,14 +77,6 @@ HeldStandardError::HeldStandardError() {
   }
   HeldDescriptor = ::fileno(HeldFile);
   RealStandardError = real;
-
-  for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
-    struct sigaction action {};
-    action.sa_handler = &OnCrash;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(kCrashSignals[i], &action, &CrashActionsBefore[i]);
-  }
-  CrashesPassOn = true;
   static const bool atExit = std::atexit(&PassOnAtExit) == 0;
   static_cast<void>(atExit);
 }
@@ -92,10 +84,6 @@ HeldStandardError::HeldStandardError() {
 HeldStandardError::~HeldStandardError() {
   std::fflush(stderr);
   const bool mine = GiveBack(true);
-  for (std::size_t i = 0; CrashesPassOn && i < std::size(kCrashSignals); ++i) {
-    ::sigaction(kCrashSignals[i], &CrashActionsBefore[i], nullptr);
-  }
-  CrashesPassOn = false;
   // A signal handler that took the file first may still be reading it.
   if (mine && HeldFile) {
     std::fclose(HeldFile);
