@@ -4,7 +4,9 @@ the session ends it (the signals of log-off, a closed terminal and Ctrl+C, or th
 going away); and how it starts where there is no display at all."""
 
 import os
+import select
 import signal
+import struct
 import subprocess
 import tempfile
 import unittest
@@ -135,11 +137,71 @@ class SessionEndTest(unittest.TestCase):
         os.kill(app.pid, signal.SIGTERM)
         self.assertEqual(app.wait_exit(), 0, app.output())
 
+    def test_a_signal_ends_it_while_the_x_server_is_stopped(self):
+        with XSession(background=DESKTOP) as own:
+            w = Charge(own, accessible=False)
+            server = own.pids()["Xvfb"]
+            os.kill(server, signal.SIGSTOP)
+            try:
+                os.kill(w.app.pid, signal.SIGTERM)
+                self.assertEqual(w.app.wait_exit(), 0, w.app.output())
+            finally:
+                os.kill(server, signal.SIGCONT)
+
     def test_the_x_server_going_away_ends_it_with_status_0(self):
         with XSession(background=DESKTOP) as own:
             w = Charge(own, accessible=False)
             own.kill_server("Xvfb")
             self.assertEqual(w.app.wait_exit(), 0, w.app.output())
+
+
+def xauthority_entry(cookie):
+    """One entry of an authority file, for any display of any host."""
+    def counted(data):
+        return struct.pack(">H", len(data)) + data
+    return (struct.pack(">H", 0xFFFF) + counted(b"") + counted(b"")
+            + counted(b"MIT-MAGIC-COOKIE-1") + counted(cookie))
+
+
+class RefusedConnectionTest(unittest.TestCase):
+    def test_the_line_says_what_the_x_server_said(self):
+        folder = tempfile.mkdtemp(prefix="charge-auth-")
+        self.addCleanup(lambda: [os.remove(os.path.join(folder, f)) for f in os.listdir(folder)]
+                        and os.rmdir(folder))
+        server_auth, wrong_auth = os.path.join(folder, "server"), os.path.join(folder, "wrong")
+        with open(server_auth, "wb") as out:
+            out.write(xauthority_entry(os.urandom(16)))
+        read_fd, write_fd = os.pipe()
+        server = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-auth", server_auth,
+                                   "-nolisten", "tcp"], pass_fds=(write_fd,),
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(server.wait)
+        self.addCleanup(server.kill)
+        os.close(write_fd)
+        number = b""
+        while not number.endswith(b"\n"):  # the server says its number once it listens
+            self.assertTrue(select.select([read_fd], [], [], 30)[0], "Xvfb did not start")
+            chunk = os.read(read_fd, 64)
+            self.assertTrue(chunk, "Xvfb ended")
+            number += chunk
+        os.close(read_fd)
+        display = ":" + number.decode().strip()
+        # (what the program hands the server, what the server answers)
+        cases = [("no cookie at all", b"", "Authorization required"),
+                 ("a wrong cookie", xauthority_entry(os.urandom(16)), "Invalid MIT-MAGIC-COOKIE")]
+        for what, auth, said in cases:
+            with self.subTest(what):
+                with open(wrong_auth, "wb") as out:
+                    out.write(auth)
+                env = {**os.environ, "DISPLAY": display, "XAUTHORITY": wrong_auth,
+                       "QT_QPA_PLATFORM": "xcb"}
+                run = subprocess.run([charge_exe()], env=env, stdin=subprocess.DEVNULL,
+                                     capture_output=True, timeout=60)
+                self.assertEqual(run.returncode, 0, run.stderr)
+                lines = run.stderr.decode().splitlines()
+                self.assertEqual(len(lines), 1, run.stderr)
+                self.assertIn(f'"{display}" (DISPLAY) refused the connection', lines[0])
+                self.assertIn(said, lines[0])
 
 
 class NoDisplayTest(unittest.TestCase):

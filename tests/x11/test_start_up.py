@@ -125,7 +125,9 @@ class LateLimitsTest(unittest.TestCase):
 
 class StandardStreamsTest(unittest.TestCase):
     def test_with_standard_error_closed_the_window_shows(self):
-        app = xs.launch(["sh", "-c", 'exec "$0" 2>&-', charge_exe()])
+        # Without a runtime folder Qt warns once the display is open.
+        app = xs.launch(["sh", "-c", 'exec "$0" 2>&-', charge_exe()],
+                        env={"XDG_RUNTIME_DIR": None})
         self.addCleanup(app.stop)
         app.wait_window()
         os.kill(app.pid, signal.SIGTERM)
