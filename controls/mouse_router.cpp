@@ -64,7 +64,10 @@ QWidget *MouseRouter::ControlAt(QPoint point) const {
   return &form_;
 }
 
-void MouseRouter::CancelCapture() { capture_ = nullptr; }
+void MouseRouter::CancelCapture() {
+  capture_ = nullptr;
+  nextPressAfresh_ = true;
+}
 
 bool MouseRouter::eventFilter(QObject *watched, QEvent *event) {
   if (watched != form_.windowHandle()) {
@@ -109,8 +112,16 @@ void MouseRouter::Route(QMouseEvent &event) {
   // Qt marks the second press of a double-click, then follows it with a double-click
   // event: self-drawn controls take the press (flagged as double), standard controls the
   // double-click event, as Qt's own widgets expect.
-  const bool secondPress =
+  bool secondPress =
       type == QEvent::MouseButtonPress && event.flags().testFlag(Qt::MouseEventCreatedDoubleClick);
+  if (type == QEvent::MouseButtonPress) {
+    dropDoubleClick_ = secondPress && nextPressAfresh_;
+    secondPress = secondPress && !nextPressAfresh_;
+    nextPressAfresh_ = false;
+  } else if (type == QEvent::MouseButtonDblClick && dropDoubleClick_) {
+    dropDoubleClick_ = false;
+    return;
+  }
   const bool windowed = target != &form_ && !dynamic_cast<TGraphicControl *>(target);
   if (type == QEvent::MouseButtonPress) {
     FocusOnPress(*target);

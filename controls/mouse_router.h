@@ -34,7 +34,9 @@ public:
 
   QWidget *CaptureHolder() const { return capture_; }
   // Ends a capture at once (an error box cancels the press that raised it); the holder
-  // does not get it back before the next left press.
+  // does not get it back before the next left press. That next press starts afresh: Qt
+  // would pair it with the press before the box into a double-click, and the click it
+  // begins would be lost.
   void CancelCapture();
 
 protected:
@@ -48,6 +50,8 @@ private:
 
   TForm &form_;
   QPointer<QWidget> capture_;
+  bool nextPressAfresh_ = false;
+  bool dropDoubleClick_ = false; // the double-click event that follows such a press
   // The control under the pointer as enter and leave events last told it.
   QPointer<QWidget> hovered_;
 };

@@ -14,7 +14,9 @@ import unittest
 from charge_window import CALCULATE_RIM, CAPACITY_FIELD, CURRENT_FIELD, FIELD_LENGTH, Charge, step
 from xsession import ACCESSIBILITY_ENV, XSession, accessible_windows, charge_exe, poll
 
+
 DESKTOP = (60, 30, 90)  # a colour the program draws nowhere
+CALCULATE_CAPTION = (220, 228)  # on the caption of the Calculate control
 CONVERSION_ERROR = "'{}' is not a valid floating point value."
 # Whatever font the box uses at 96 dpi, an "x" is at least this wide and a line of text at
 # least this high: enough to tell how many lines a text needs at the least.
@@ -105,6 +107,27 @@ class QuotedTextTest(unittest.TestCase):
                     xs.save_screenshot(f"error-box-{length}-characters.png")
                 self.window.answer(box)  # with Return
                 self.assertTrue(self.window.app.running())
+
+
+class ClickAfterABoxTest(unittest.TestCase):
+    def test_a_click_right_after_a_box_is_answered_is_taken(self):
+        """Calculate, Return to the box and Calculate again, as fast as a user clicks: the
+        click after the box is a click of its own, never the second half of a double-click
+        with the one before the box."""
+        w = Charge(xs, accessible=False)
+        self.addCleanup(w.stop)
+        xs.type_text("abc")
+        xs.key("Tab")
+        xs.type_text("250")
+        caption = w.at(CALCULATE_CAPTION)
+        xs.click(*caption)
+        for attempt in range(8):
+            with step(f"click {attempt + 1}"):
+                box = xs.wait_client(pid=w.app.pid, window_type="DIALOG", painted=False)
+                box.wait_focused()
+                xs.xdotool("key", "Return", "mousemove", *caption, "click", 1)
+                box.wait_closed()
+        w.answer(xs.wait_client(pid=w.app.pid, window_type="DIALOG"))
 
 
 class SessionEndTest(unittest.TestCase):
