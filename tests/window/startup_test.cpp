@@ -10,12 +10,15 @@
 #include <QFontDatabase>
 #include <QMessageBox>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 // Answers the error box with OK and tells the parent what it said, which windows of the
@@ -55,6 +58,16 @@ std::unique_ptr<QWidget> BuildForm1(TTimer::TimerSource &timers = TTimer::System
   return form;
 }
 
+void LimitAddressSpaceToWhatIsMappedAnd(rlim_t more) {
+  std::FILE *statm = std::fopen("/proc/self/statm", "r");
+  unsigned long pages = 0;
+  ASSERT_TRUE(statm && std::fscanf(statm, "%lu", &pages) == 1);
+  std::fclose(statm);
+  const rlim_t mapped = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+  const struct rlimit limit { mapped + more, RLIM_INFINITY };
+  ASSERT_EQ(::setrlimit(RLIMIT_AS, &limit), 0);
+}
+
 class StartUp : public ::testing::Test {
 protected:
   void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
@@ -79,6 +92,22 @@ TEST_F(StartUp, AnythingElseEscapingStartUpIsReportedWithAnEmptyText) {
                                throw std::runtime_error("not a program error");
                              }),
               ::testing::ExitedWithCode(0), "text=\\[\\] other windows=0");
+}
+
+// Qt waits for a thread it starts while the program starts; one the system refuses ends
+// start-up with the line that names what is missing, whatever level Qt says it at.
+TEST_F(StartUp, AThreadThatCannotStartEndsStartUpWithZeroAndOneLine) {
+  EXPECT_EXIT(RunApplication(program,
+                             []() -> std::unique_ptr<QWidget> {
+                               // Room for a few allocations, none for a thread's stack.
+                               LimitAddressSpaceToWhatIsMappedAnd(4 << 20);
+                               QThread thread;
+                               thread.setStackSize(64 << 20);
+                               thread.start();
+                               thread.wait(); // what Qt would do
+                               std::_Exit(7); // the start-up went on
+                             }),
+              ::testing::ExitedWithCode(0), "charge: cannot start: no thread can be started \\(");
 }
 
 TEST_F(StartUp, ClosingTheMainWindowEndsWithZero) {
