@@ -1,5 +1,6 @@
 #include "controls/windowed_controls.h"
 
+#include "controls/application_style.h"
 #include "controls/fonts.h"
 
 #include <QApplication>
@@ -27,15 +28,6 @@ public:
   }
 };
 
-QStyle *CompactIndicators() {
-  static QStyle *style = [] {
-    auto *compact = new CompactIndicatorStyle;
-    compact->setParent(qApp); // lives as long as the application
-    return compact;
-  }();
-  return style;
-}
-
 // Name, place and the window font: what every windowed control is given. What the
 // control does not take of the mouse stays with it: the form routes every event itself.
 void Place(QWidget &control, const QString &name, const QRect &bounds) {
@@ -48,7 +40,7 @@ void Place(QWidget &control, const QString &name, const QRect &bounds) {
 // A radio button or check box on the panel. It fills its own background (PaintBox).
 void PlaceBox(QAbstractButton &box, const QString &name, const QRect &bounds) {
   Place(box, name, bounds);
-  box.setStyle(CompactIndicators());
+  box.setStyle(&ApplicationStyle<CompactIndicatorStyle>());
 }
 
 // The background colour is looked up at each paint, as every control's is, so that a

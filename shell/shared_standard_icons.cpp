@@ -1,5 +1,7 @@
 #include "shell/shared_standard_icons.h"
 
+#include "controls/application_style.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QIcon>
@@ -33,22 +35,14 @@ private:
   mutable QString theme_;
   mutable std::map<StandardPixmap, QIcon> icons_;
 };
-
-QStyle *SharedIcons() {
-  static QStyle *style = [] {
-    auto *shared = new SharedIconStyle;
-    shared->setParent(qApp); // lives as long as the application
-    return shared;
-  }();
-  return style;
-}
 } // namespace
 
 void UseSharedStandardIcons(QMessageBox &box) {
   // The box draws its icon in its own style, and the button box gives each button its icon
   // in the button box's; each button still draws itself in the application's.
-  box.setStyle(SharedIcons());
+  auto &shared = ApplicationStyle<SharedIconStyle>();
+  box.setStyle(&shared);
   if (auto *buttons = box.findChild<QDialogButtonBox *>()) {
-    buttons->setStyle(SharedIcons());
+    buttons->setStyle(&shared);
   }
 }
