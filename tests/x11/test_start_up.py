@@ -188,19 +188,24 @@ class CutConnection:
                     server.connect(self.server_path)
                     pairs.append((client, server))
                     continue
-                pair = next(p for p in pairs if sock in p)
-                data = sock.recv(65536)
-                if sock is pair[1] and data:
-                    if self.replies is not None and self.sent >= self.replies:
-                        self._go_away(pairs)
-                        return
-                    self.sent += 1
-                if not data:
-                    for s in pair:
-                        s.close()
-                    pairs.remove(pair)
+                pair = next((p for p in pairs if sock in p), None)
+                if pair is None:  # closed with its pair earlier in this round
                     continue
-                (pair[0] if sock is pair[1] else pair[1]).sendall(data)
+                try:
+                    data = sock.recv(65536)
+                    if sock is pair[1] and data:
+                        if self.replies is not None and self.sent >= self.replies:
+                            self._go_away(pairs)
+                            return
+                        self.sent += 1
+                    if data:
+                        (pair[0] if sock is pair[1] else pair[1]).sendall(data)
+                        continue
+                except OSError:  # one end went away
+                    pass
+                for s in pair:
+                    s.close()
+                pairs.remove(pair)
         self._go_away(pairs)
 
     def _go_away(self, pairs):
