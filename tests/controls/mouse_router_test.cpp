@@ -312,6 +312,29 @@ TEST_F(MouseRouterContract, CancellingTheCaptureRoutesTheHeldButtonByPosition) {
   EXPECT_EQ(form->CaptureHolder(), form->Panel);
 }
 
+// The press after an error box starts afresh: Qt would pair it with the press before the
+// box into a double-click, which raises no click.
+TEST_F(MouseRouterContract, APressAfterACancelledCaptureIsAFirstPress) {
+  int downs = 0;
+  onDown = [&downs] {
+    if (++downs == 1) {
+      CancelMouseCapture();
+    }
+  };
+  QTest::mouseMove(window, {150, 140});
+  heard.clear();
+  QTest::mouseDClick(window, Qt::LeftButton, {}, {150, 140});
+  EXPECT_EQ(heard, (std::vector<std::string>{"Panel.Down L 140,130", "Panel.Click",
+                                             "Panel.Down L 140,130", "Panel.Click"}));
+  // Without a cancelled capture between them, the second press is a double-click's.
+  onDown = nullptr;
+  QTest::mouseMove(window, {160, 150});
+  heard.clear();
+  QTest::mouseDClick(window, Qt::LeftButton, {}, {160, 150});
+  EXPECT_EQ(heard, (std::vector<std::string>{"Panel.Down L 150,140", "Panel.Click",
+                                             "Panel.Down LD 150,140"}));
+}
+
 // A release can go elsewhere (a modal box, the window manager's own move took it): the
 // first event that shows the left button up ends the capture.
 TEST_F(MouseRouterContract, ACaptureNeverOutlivesTheLeftButton) {
