@@ -112,8 +112,10 @@ TEST(CalculateCommand, WhichPressesRunTheCommand) {
        [](TForm1 &f) { QTest::mouseClick(f.Label6, Qt::RightButton); }, 0},
       {"middle click on the caption",
        [](TForm1 &f) { QTest::mouseClick(f.Label6, Qt::MiddleButton); }, 0},
+      // The first click's box is answered before the second press, which then is a click
+      // of its own rather than the second half of a double-click.
       {"double-click on the caption",
-       [](TForm1 &f) { QTest::mouseDClick(f.Label6, Qt::LeftButton); }, 1},
+       [](TForm1 &f) { QTest::mouseDClick(f.Label6, Qt::LeftButton); }, 2},
       {"press on the caption, release elsewhere",
        [](TForm1 &f) {
          QTest::mousePress(f.Label6, Qt::LeftButton);
