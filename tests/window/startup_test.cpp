@@ -3,12 +3,15 @@
 
 #include "app/application.h"
 #include "controls/fonts.h"
+#include "controls/windowed_controls.h"
 #include "mainwindow/unit1.h"
+#include "shell/error_box.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QMessageBox>
+#include <QStyle>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -108,6 +111,33 @@ TEST_F(StartUp, AThreadThatCannotStartEndsStartUpWithZeroAndOneLine) {
                                std::_Exit(7); // the start-up went on
                              }),
               ::testing::ExitedWithCode(0), "charge: cannot start: no thread can be started \\(");
+}
+
+// Two applications in turn in one process, each with a check box and an error box: ends
+// with 0 when every style they use is one of the program's and belongs to the application
+// of the moment, with 7 otherwise.
+[[noreturn]] void TwoApplicationsInTurn() {
+  for (int round = 0; round < 2; ++round) {
+    int argc = 1;
+    char name[] = "startup_tests";
+    char *argv[] = {name, nullptr};
+    const QApplication qt(argc, argv);
+    QWidget owner;
+    const TCheckBox box(&owner, QStringLiteral("Box"), QRect(0, 0, 49, 17), clFuchsia,
+                        QStringLiteral("ENG"), false);
+    const ErrorBox error(QStringLiteral("title"), QStringLiteral("text"));
+    if (box.style()->parent() != &qt || error.style()->parent() != &qt ||
+        box.style()->pixelMetric(QStyle::PM_IndicatorWidth) != 13) {
+      std::_Exit(7);
+    }
+  }
+  std::_Exit(0);
+}
+
+// The program's own styles belong to the application that made them: a second application
+// in the same process gets styles of its own, never the first one's, destroyed with it.
+TEST_F(StartUp, EachApplicationOwnsTheStylesItsControlsAndBoxesUse) {
+  EXPECT_EXIT(TwoApplicationsInTurn(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(StartUp, ClosingTheMainWindowEndsWithZero) {
