@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,12 +45,19 @@ QString Printable(QString text) {
   return text;
 }
 
-// The local socket of the X server DISPLAY names (":0", "unix:0.1"), found before it is
-// needed: whether a server still listens there is asked inside signal handlers.
-sockaddr_un XServerSocket{};
+// The local sockets of the X server DISPLAY names (":0", "unix:0.1"), the file and its
+// abstract twin, found before they are needed: whether a server still listens there is
+// asked inside signal handlers.
+struct XServerAddress {
+  sockaddr_un address{};
+  socklen_t size = 0;
+};
+XServerAddress XServerSockets[2];
 
-void FindXServerSocket() {
-  XServerSocket = {};
+void FindXServerSockets() {
+  for (XServerAddress &socket : XServerSockets) {
+    socket = {};
+  }
   const QByteArray display = qgetenv("DISPLAY");
   const qsizetype colon = display.lastIndexOf(':');
   if (colon < 0 || (colon > 0 && display.left(colon) != "unix")) {
@@ -58,27 +66,39 @@ void FindXServerSocket() {
   QByteArray number = display.mid(colon + 1);
   number.truncate(number.indexOf('.') < 0 ? number.size() : number.indexOf('.'));
   const QByteArray path = "/tmp/.X11-unix/X" + number;
-  if (number.isEmpty() || path.size() >= qsizetype(sizeof XServerSocket.sun_path)) {
+  if (number.isEmpty() || path.size() + 1 >= qsizetype(sizeof(sockaddr_un{}.sun_path))) {
     return;
   }
-  XServerSocket.sun_family = AF_UNIX;
-  std::memcpy(XServerSocket.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+  for (std::size_t abstract = 0; abstract < 2; ++abstract) {
+    XServerAddress &socket = XServerSockets[abstract];
+    socket.address.sun_family = AF_UNIX;
+    std::memcpy(socket.address.sun_path + abstract, path.constData(),
+                static_cast<std::size_t>(path.size()));
+    socket.size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + abstract +
+                                         static_cast<std::size_t>(path.size()));
+  }
 }
 
-// Whether the X server has gone: nothing listens on its socket any more. Only calls that
-// are safe in a signal handler; a server that is merely slow or stopped has not gone.
+// Whether the X server has gone: nothing listens on either of its sockets any more. Only
+// calls that are safe in a signal handler; a server that is merely slow or stopped has not
+// gone.
 bool XServerGone() noexcept {
-  if (XServerSocket.sun_family != AF_UNIX) {
+  if (XServerSockets[0].size == 0) {
     return false;
   }
   const int savedErrno = errno;
-  const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  bool gone = false;
-  if (probe >= 0) {
-    gone = ::connect(probe, reinterpret_cast<const sockaddr *>(&XServerSocket),
-                     sizeof XServerSocket) != 0 &&
-           (errno == ECONNREFUSED || errno == ENOENT);
+  bool gone = true;
+  for (const XServerAddress &socket : XServerSockets) {
+    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (probe < 0) {
+      gone = false;
+      continue;
+    }
+    const bool nobody =
+        ::connect(probe, reinterpret_cast<const sockaddr *>(&socket.address), socket.size) != 0 &&
+        (errno == ECONNREFUSED || errno == ENOENT);
     ::close(probe);
+    gone = gone && nobody;
   }
   errno = savedErrno;
   return gone;
@@ -280,7 +300,7 @@ std::string NoDisplayLine(const std::string &program) {
 
 StartUpFilter::StartUpFilter(std::string program) {
   Program = std::move(program);
-  FindXServerSocket();
+  FindXServerSockets();
   static const bool atExit = std::atexit(&EndWithZeroIfTheServerWentAway) == 0;
   static_cast<void>(atExit);
   held_.emplace();
