@@ -116,21 +116,26 @@ FIELDS = [("text", "Ёмкость аккумов ma/h"), ("text", "Ток за�
 
 class ScreenReaderWaitsForTheBoxTest(unittest.TestCase):
     def controls(self, program):
-        tree = program.app.accessible_tree()
-        frame = [held for window, held in accessible_windows(tree) if window.rect == program.win.geometry()]
-        self.assertEqual(len(frame), 1)
-        return {(a.role, a.name): a for a in frame[0] if a.depth == 2}
+        """{(role, name): Accessible} of the main window's controls."""
+        place = program.win.geometry()
+        held = [held for window, held in accessible_windows(program.app.accessible_tree())
+                if window.rect == place]
+        self.assertEqual(len(held), 1)
+        return {(a.role, a.name): a for a in held[0] if a.depth == 2}
 
     def test_no_action_on_the_window_behind_the_box_does_anything(self):
         program = start_program(self)
         app, win = program.app, program.win
         box = raise_error_box(program)
 
+        acting = BUTTONS + CHECK_BOX_NAMES + FIELDS
         with step("the window's controls read as unavailable"):
-            controls = poll(lambda: (lambda c: c if not any(
-                "enabled" in c[key].states for key in BUTTONS + CHECK_BOX_NAMES + FIELDS)
-                else None)(self.controls(program)), what="the controls to read as disabled")
-            for key in BUTTONS + CHECK_BOX_NAMES + FIELDS:
+            def disabled():
+                controls = self.controls(program)
+                return controls if not any("enabled" in controls[key].states
+                                           for key in acting) else None
+            controls = poll(disabled, what="the controls to read as disabled")
+            for key in acting:
                 with self.subTest(control=key):
                     self.assertFalse({"enabled", "sensitive"} & controls[key].states)
                     self.assertFalse({"Press", "Toggle"} & set(controls[key].actions))
@@ -174,8 +179,7 @@ class ScreenReaderWaitsForTheBoxTest(unittest.TestCase):
 
         with step("after the box, the window answers the reader again"):
             program.answer(box)
-            poll(lambda: all("enabled" in c.states for key, c in self.controls(program).items()
-                             if key in BUTTONS + CHECK_BOX_NAMES + FIELDS),
+            poll(lambda: all("enabled" in self.controls(program)[key].states for key in acting),
                  what="the controls to read as enabled")
             self.assertIn("focused", program.control(CURRENT_FIELD).states)
             app.accessible_action("check box", "ENG", "Toggle")
