@@ -23,15 +23,17 @@ public:
     return QAccessibleWidget::text(t);
   }
 
+  // A disabled control (its window waits behind a modal box) offers nothing to do and
+  // does nothing when asked, as Qt's own buttons.
   QStringList actionNames() const override {
-    if (control()->AccessiblePress) {
+    if (control()->AccessiblePress && control()->isEnabled()) {
       return {pressAction()};
     }
     return {};
   }
 
   void doAction(const QString &actionName) override {
-    if (actionName == pressAction() && control()->AccessiblePress) {
+    if (actionName == pressAction() && control()->AccessiblePress && control()->isEnabled()) {
       control()->AccessiblePress();
     }
   }

@@ -4,6 +4,7 @@
 #include "controls/fonts.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QProxyStyle>
 
@@ -57,7 +58,28 @@ TEdit::TEdit(QWidget *owner, const QString &name, const QRect &bounds) : QLineEd
   // in one line, and quoted whole in an error box, would freeze the window for a minute and
   // take a gigabyte. What is cut off is only what the field would have had to take in.
   setMaxLength(kMaxTextLength);
-  connect(this, &QLineEdit::textChanged, this, [this](const QString &text) { CountEdit(text); });
+  connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {
+    if (!KeepTextWhileDisabled(text)) {
+      CountEdit(text);
+    }
+  });
+}
+
+void TEdit::changeEvent(QEvent *event) {
+  if (event->type() == QEvent::EnabledChange && !isEnabled()) {
+    textWhenDisabled_ = text();
+    cursorWhenDisabled_ = cursorPosition();
+  }
+  QLineEdit::changeEvent(event);
+}
+
+bool TEdit::KeepTextWhileDisabled(const QString &newText) {
+  if (isEnabled() || newText == textWhenDisabled_) {
+    return false;
+  }
+  setText(textWhenDisabled_);
+  setCursorPosition(cursorWhenDisabled_);
+  return true;
 }
 
 void TEdit::CountEdit(const QString &newText) {

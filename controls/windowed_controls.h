@@ -8,6 +8,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+// A disabled field (its window waits behind a modal box) takes no edits of any kind: the
+// text it held when it was disabled stays. Qt's accessibility would apply a screen
+// reader's edits to it all the same; they are undone before the reader hears back.
 class TEdit : public QLineEdit {
 public:
   TEdit(QWidget *owner, const QString &name, const QRect &bounds);
@@ -16,7 +19,15 @@ public:
   // What a field holds at most, typed or pasted; a longer paste keeps its beginning.
   static constexpr int kMaxTextLength = 32767;
 
+protected:
+  void changeEvent(QEvent *event) override;
+
 private:
+  // Whether the new text was an edit of a disabled field, and undone.
+  bool KeepTextWhileDisabled(const QString &newText);
+  QString textWhenDisabled_;
+  int cursorWhenDisabled_ = 0;
+
   // Undo keeps every character typed, pasted or deleted, without end: long pastes over
   // a long session would grow the program without bound. Past this many characters of
   // edits the history starts afresh (the text, cursor and selection stay).

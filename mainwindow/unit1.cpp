@@ -106,7 +106,7 @@ void TForm1::BindEvent(const EventBinding &binding) {
       [&](const auto &event) {
         using Event = std::decay_t<decltype(event)>;
         if constexpr (std::is_same_v<Event, form1_events::OnMouseMove>) {
-          TMouseMoveEvent handler = Guarded(std::bind(event.handler, this, _1, _2, _3, _4));
+          TMouseMoveEvent handler = GuardedInput(std::bind(event.handler, this, _1, _2, _3, _4));
           if (component == this) {
             OnMouseMove = handler;
           } else {
@@ -114,9 +114,9 @@ void TForm1::BindEvent(const EventBinding &binding) {
           }
         } else if constexpr (std::is_same_v<Event, form1_events::OnMouseDown>) {
           dynamic_cast<TGraphicControl &>(*component).OnMouseDown =
-              Guarded(std::bind(event.handler, this, _1, _2, _3, _4, _5));
+              GuardedInput(std::bind(event.handler, this, _1, _2, _3, _4, _5));
         } else if constexpr (std::is_same_v<Event, form1_events::OnClick>) {
-          TNotifyEvent handler = Guarded(std::bind(event.handler, this, _1));
+          TNotifyEvent handler = GuardedInput(std::bind(event.handler, this, _1));
           if (auto *box = dynamic_cast<TCheckBox *>(component)) {
             box->OnClick = handler;
           } else {

@@ -33,18 +33,18 @@ void TForm1::DescribeForAssistiveTechnology() {
 
   Shape2->AccessibleRole = QAccessible::Button;
   Shape2->AccessibleName = inLanguage(kCloseName);
-  Shape2->AccessiblePress = [] { EndProcess(1); };
+  Shape2->AccessiblePress = GuardedInput([] { EndProcess(1); });
 
   Shape3->AccessibleRole = QAccessible::Button;
   Shape3->AccessibleName = inLanguage(kMinimiseName);
-  Shape3->AccessiblePress = [this] { SetWindowState(TWindowState::wsMinimized); };
+  Shape3->AccessiblePress = GuardedInput([this] { SetWindowState(TWindowState::wsMinimized); });
 
   Shape4->AccessibleRole = QAccessible::Button;
   Shape4->AccessibleName = [this] { return TLabel::DisplayText(Label6->Caption()); };
   // Queued, as Qt's own buttons do: the screen reader gets its answer at once, before
   // an error box can hold the press.
   Shape4->AccessiblePress = [this] {
-    QTimer::singleShot(0, this, Guarded([this] { CalculateChargeTime(); }));
+    QTimer::singleShot(0, this, GuardedInput([this] { CalculateChargeTime(); }));
   };
 
   Image1->AccessibleRole = QAccessible::Graphic;

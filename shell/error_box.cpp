@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -114,4 +116,42 @@ bool ErrorBox::eventFilter(QObject *watched, QEvent *event) {
     text_->resize(width, LayOutText(width).height());
   }
   return QMessageBox::eventFilter(watched, event);
+}
+
+void ErrorBox::showEvent(QShowEvent *event) {
+  // Placed first, in the middle of the screen where a box of no window comes up; owned
+  // only then, before the window system sees the box, which would otherwise come up over
+  // its owner.
+  QMessageBox::showEvent(event);
+  if (owner_ && owner_->windowHandle()) {
+    MakeBoxOf(*this, *owner_);
+  }
+}
+
+void ErrorBox::changeEvent(QEvent *event) {
+  QMessageBox::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMinimized)) {
+    return;
+  }
+  // Minimised all the same, by a window manager's command or a tool: nothing would bring
+  // the box back (it has no taskbar entry), and the program would wait for its answer
+  // for ever. It comes back at once, unless its owner went with it: then both come back
+  // when the owner is restored. Decided once the window system's news of the owner is in.
+  QTimer::singleShot(0, this, [this] {
+    const QWindow *owner = windowHandle() ? windowHandle()->transientParent() : nullptr;
+    if (!isVisible() || !(windowState() & Qt::WindowMinimized) ||
+        (owner && (owner->windowStates() & Qt::WindowMinimized))) {
+      return;
+    }
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+  });
+}
+
+void MakeBoxOf(QWidget &box, const QWidget &owner) {
+  box.winId();
+  if (QWindow *boxWindow = box.windowHandle()) {
+    boxWindow->setTransientParent(owner.window()->windowHandle());
+  }
 }

@@ -3,9 +3,11 @@
 // button. Its text often quotes what the user typed or pasted, so it is shown exactly as
 // given, never read as markup, however long: wrapped between words where it can and at any
 // character where it cannot, and scrolled where it does not fit on the screen, with OK
-// always in sight.
+// always in sight. It never stays minimised on its own: a box the user must answer does
+// not go out of sight.
 
 #include <QMessageBox>
+#include <QPointer>
 #include <QTextLayout>
 
 class QLabel;
@@ -15,8 +17,14 @@ class ErrorBox : public QMessageBox {
 public:
   ErrorBox(const QString &title, const QString &text);
 
+  // The window the box belongs to, made its transient parent when the box is shown; the
+  // box still comes up in the middle of the screen. Without one the box stands alone.
+  void SetOwner(QWidget *owner) { owner_ = owner; }
+
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
+  void showEvent(QShowEvent *event) override;
+  void changeEvent(QEvent *event) override;
 
 private:
   // Lays the text out in lines of at most `width` pixels; returns the size it takes.
@@ -26,4 +34,11 @@ private:
   QLabel *text_ = nullptr; // the message box's own text label, moved into the scroll area
   QScrollArea *scroll_ = nullptr;
   QTextLayout layout_;
+  QPointer<QWidget> owner_;
 };
+
+// Makes `box` a box of `owner`: window systems keep such a box above its owner, minimise
+// and restore the two together, and bring the box forward when the owner is activated.
+// (On X11 that is WM_TRANSIENT_FOR, on Wayland the toplevel's parent.) Creates the box's
+// native window; call before the box is shown.
+void MakeBoxOf(QWidget &box, const QWidget &owner);

@@ -5,11 +5,25 @@
 #include "shell/application_object.h"
 #include "shell/control_marks.h"
 #include "shell/error_box.h"
+#include "shell/other_windows_disabled.h"
 #include "shell/x11_session.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>
+
+namespace {
+int BoxesShown = 0;
+
+struct CountedAsShown {
+  CountedAsShown() { ++BoxesShown; }
+  ~CountedAsShown() { --BoxesShown; }
+  CountedAsShown(const CountedAsShown &) = delete;
+  CountedAsShown &operator=(const CountedAsShown &) = delete;
+};
+} // namespace
+
+bool ErrorBoxShown() { return BoxesShown > 0; }
 
 QString ErrorBoxText(const QString &message) {
   if (!message.isEmpty() && message.back().unicode() > u'.') {
@@ -36,12 +50,18 @@ void ReportError(const calc::Exception &error) {
   box.setObjectName(QStringLiteral("ErrorBox"));
   box.setWindowModality(Qt::ApplicationModal);
   KeepEmptyTitleEmpty(box);
-  // The program's one taskbar entry is its main window's; before there is one, the box is.
+  // The program's one taskbar entry is its main window's, and the box belongs to it;
+  // before there is one, the box stands alone with an entry of its own.
   if (const TApplication *application = TApplication::Instance();
       application && application->MainForm() && application->MainForm()->isVisible()) {
     KeepOffTheTaskbar(box);
+    box.SetOwner(application->MainForm());
   }
-  box.exec();
+  {
+    const OtherWindowsDisabled disabled(box);
+    const CountedAsShown shown;
+    box.exec();
+  }
 
   if (active) {
     active->activateWindow();

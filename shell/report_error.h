@@ -12,3 +12,7 @@ QString ErrorBoxText(const QString &message);
 // application's title, after putting the floating-point unit back to its start-up
 // setting and ending any mouse capture; then the program goes on.
 void ReportError(const calc::Exception &error);
+
+// Whether an error box is up now. No handler of the user's input may run then: the box
+// is modal, and waits for its answer before anything else happens.
+bool ErrorBoxShown();

@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -43,7 +44,7 @@ TEST(ErrorBoxText, FullStopAfterALetterDigitOrNonAscii) {
   }
 }
 
-TEST(ErrorBoxText, ControlCharactersShowAsMarksInTheirPlaces) {
+TEST(ErrorBoxText, ControlAndFormatCharactersShowAsMarksInTheirPlaces) {
   using namespace std::string_view_literals; // a NUL must not end a text
   const struct {
     std::u16string_view text;
@@ -53,13 +54,72 @@ TEST(ErrorBoxText, ControlCharactersShowAsMarksInTheirPlaces) {
       {u"\x01\x1b\x1f\x7f\r"sv, u"\ufffd\ufffd\ufffd\ufffd\ufffd"sv},
       {u"\u0085\u009f"sv, u"\ufffd\ufffd"sv},
       {u"a\nb\tc"sv, u"a\nb\tc"sv}, // a box shows line breaks and tabs
-      {u"\u200f12\u202e"sv, u"\u200f12\u202e"sv},
+      // The direction of writing: marks, embeddings, overrides, isolates.
+      {u"\u200e\u200f\u061c"sv, u"\ufffd\ufffd\ufffd"sv},
+      {u"1\u202a2\u202b3\u202c4\u202d5\u202e6"sv, u"1\ufffd2\ufffd3\ufffd4\ufffd5\ufffd6"sv},
+      {u"\u2066\u2067\u2068\u2069"sv, u"\ufffd\ufffd\ufffd\ufffd"sv},
+      // Other invisible format characters: joiners, a byte-order mark, a soft hyphen, and
+      // a language tag beyond the basic plane, one character in two code units.
+      {u"a\u200db\u200cc\ufeffd\u00ade"sv, u"a\ufffdb\ufffdc\ufffdd\ufffde"sv},
+      {u"1\U000E0001 2"sv, u"1\ufffd 2"sv},
+      // A surrogate without its pair; a character beyond the basic plane that shows.
+      {u"1\xd800"
+       u"2"sv,
+       u"1\ufffd2"sv},
+      {u"1\U0001F50B2"sv, u"1\U0001F50B2"sv},
+      // Letters of a script written right to left are no controls.
+      {u"\u05e9\u05dc\u05d5\u05dd 12"sv, u"\u05e9\u05dc\u05d5\u05dd 12"sv},
       {u""sv, u""sv},
   };
+  const auto asText = [](std::u16string_view units) {
+    return QString(reinterpret_cast<const QChar *>(units.data()), std::ssize(units)); // as is
+  };
   for (const auto &c : cases) {
-    const QString text = QString::fromUtf16(c.text.data(), std::ssize(c.text));
+    const QString text = asText(c.text);
     SCOPED_TRACE(text.toStdString());
-    EXPECT_EQ(MarkControlCharacters(text), QString::fromUtf16(c.shown.data(), std::ssize(c.shown)));
+    EXPECT_EQ(MarkControlCharacters(text), asText(c.shown));
+  }
+}
+
+// Whatever direction of writing a quote sets, the box's own words read from left to right
+// in their order: laid out as the box lays out its text, each of their characters lies to
+// the right of the one before.
+TEST(ReportError, NoQuotedTextTurnsTheBoxsOwnWordsAround) {
+  const QString ownWords = QStringLiteral("' is not a valid floating point value.");
+  const char16_t directionControls[] = {u'\u200e', u'\u200f', u'\u061c', u'\u202a',
+                                        u'\u202b', u'\u202c', u'\u202d', u'\u202e',
+                                        u'\u2066', u'\u2067', u'\u2068', u'\u2069'};
+  ErrorBoxAnswerer answerer;
+  QFont font;
+  answerer.inspect = [&](QMessageBox &box) {
+    auto *text = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(text, nullptr);
+    font = text->font();
+  };
+  auto form = ShowNewForm1();
+  form->Edit1->setText(QStringLiteral("1100"));
+  for (const char16_t control : directionControls) {
+    SCOPED_TRACE(QStringLiteral("U+%1").arg(control, 4, 16, QChar(u'0')).toStdString());
+    form->Edit2->setText(QStringLiteral("12") + QChar(control) + QStringLiteral("34"));
+    answerer.boxes.clear();
+    QTest::mouseClick(form->Label6, Qt::LeftButton);
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    const QString shown = answerer.boxes.front().text;
+    EXPECT_EQ(shown, QStringLiteral("'12\uFFFD34") + ownWords);
+
+    QTextLayout layout(shown, font);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    const int from = static_cast<int>(shown.indexOf(ownWords));
+    ASSERT_GE(from, 0);
+    for (int i = from; i < from + ownWords.size(); ++i) {
+      EXPECT_LT(line.cursorToX(i), line.cursorToX(i + 1)) << "character " << i - from;
+    }
   }
 }
 
@@ -153,12 +213,13 @@ TEST(ReportError, QuotesAnyPastedTextExactlyInABoxOnTheScreen) {
   const struct {
     const char *what;
     QByteArray pasted;
+    const char *quoted = nullptr; // as the box quotes it, when not exactly as pasted
   } cases[] = {
       {"markup", "<b>12</b>"},
       {"an entity", "a&lt;b"},
       {"a lone ampersand", "&"},
       {"a tag that loads a picture", "<img src=\"/etc/passwd\">"},
-      {"right-to-left marks", "\u200F12\u202Eabc\u202C"},
+      {"right-to-left marks", "\u200F12\u202Eabc\u202C", "\uFFFD12\uFFFDabc\uFFFD"},
       {"a right-to-left script", "\u05E9\u05DC\u05D5\u05DD 12"},
       {"combining characters", "1e\u0301\u0301\u0301\u0308\u0308"},
       {"invalid UTF-8", "\xFF\xFE"
@@ -178,7 +239,8 @@ TEST(ReportError, QuotesAnyPastedTextExactlyInABoxOnTheScreen) {
     Paste(*form->Edit2, c.pasted);
     const QString held = form->Edit2->text();
     ASSERT_EQ(held, QString::fromUtf8(c.pasted)); // a paste that is not UTF-8 holds U+FFFD
-    const QString expected = QStringLiteral("'%1' is not a valid floating point value.").arg(held);
+    const QString expected = QStringLiteral("'%1' is not a valid floating point value.")
+                                 .arg(c.quoted ? QString::fromUtf8(c.quoted) : held);
 
     answerer.boxes.clear();
     answerer.inspect = [&](QMessageBox &box) {

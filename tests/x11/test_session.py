@@ -67,12 +67,14 @@ class QuotedTextTest(unittest.TestCase):
         return box, poll(held, what="the error box's contents")
 
     def test_a_screen_reader_hears_the_field_quoted_as_it_is(self):
-        texts = ["<b>12</b>", "a&lt;b", "&", "R&D <i>", "\u200f12\u202eabc\u202c", "e\u0301\u0308"]
-        for text in texts:
+        # (the text, as quoted when not as it is: a direction control shows as a mark)
+        texts = [("<b>12</b>", None), ("a&lt;b", None), ("&", None), ("R&D <i>", None),
+                 ("\u200f12\u202eabc\u202c", "\ufffd12\ufffdabc\ufffd"), ("e\u0301\u0308", None)]
+        for text, quoted in texts:
             with step(repr(text)):
                 box, held = self.calculate_with_current(text)
                 self.assertEqual([name for role, name, _ in held if role == "label"],
-                                 [CONVERSION_ERROR.format(text)])
+                                 [CONVERSION_ERROR.format(quoted or text)])
                 self.window.answer(box)
 
     def test_a_long_field_is_quoted_whole_in_a_box_on_the_screen(self):

@@ -99,7 +99,11 @@ _ACCESSIBLE_EVENT_TYPES = ("object:property-change:accessible-name",)
 # JSON request per line on stdin with one JSON line on stdout, {"error": ...} on failure:
 #   {"pid": P}                        that program's tree
 #   {"pid": P, "act": A, "role": R, "name": N}
-#                                     does action A of the one object with role R and name N
+#                                     does action A (a name, or an index) of the one object
+#                                     with role R and name N
+#   {"pid": P, "role": R, "name": N, "interface": I, "call": C, "args": [...]}
+#                                     calls method C of that object's AT-SPI interface I
+#                                     ('EditableText', 'Component', ...) with the args
 #   {"pid": P, "events": true}        the events heard from that program since last asked
 #   {"pid": P, "ping": true}          one call that the program answers: its child count
 # It listens for events from its start. Nothing is cached between requests: every answer is
@@ -166,22 +170,44 @@ def matching(node, role, name, out):
             matching(child, role, name, out)
     return out
 
-def act(desktop, request):
+def the_one(desktop, request):
     app = application(desktop, request["pid"])
     found = matching(app, request["role"], request["name"], []) if app is not None else []
     if len(found) != 1:
-        return {"error": f"{len(found)} objects with role {request['role']!r} and "
-                         f"name {request['name']!r}"}
-    action = found[0].queryAction()
-    names = [action.getName(i) for i in range(action.nActions)]
-    if request["act"] not in names:
-        return {"error": f"no action {request['act']!r}, only {names}"}
+        raise LookupError(f"{len(found)} objects with role {request['role']!r} and "
+                          f"name {request['name']!r}")
+    return found[0]
+
+def answered(call):
     try:
-        return {"done": bool(action.doAction(names.index(request["act"])))}
+        return {"done": call()}
     except GLib.Error as error:
         if "Did not receive a reply" in error.message:  # AT-SPI's own timeout
             return {"done": None}
         raise
+
+def act(desktop, request):
+    try:
+        action = the_one(desktop, request).queryAction()
+    except LookupError as error:
+        return {"error": str(error)}
+    names = [action.getName(i) for i in range(action.nActions)]
+    if isinstance(request["act"], int):  # by its place, whatever the program names there
+        index = request["act"]
+    elif request["act"] in names:
+        index = names.index(request["act"])
+    else:
+        return {"error": f"no action {request['act']!r}, only {names}"}
+    return answered(lambda: bool(action.doAction(index)))
+
+def call(desktop, request):
+    try:
+        node = the_one(desktop, request)
+    except LookupError as error:
+        return {"error": str(error)}
+    interface = getattr(node, "query" + request["interface"])()
+    method = getattr(interface, request["call"])
+    return answered(lambda: method(*request["args"]))
 
 def events(pid):
     mine = [e[1:] for e in heard if e[0] == pid]
@@ -201,9 +227,9 @@ for line in sys.stdin:
     while context.pending():  # news of programs that came or went, and their events
         context.iteration(False)
     request = json.loads(line)
-    if "act" in request:  # done at most once: a second try could press twice
-        try:
-            answer = act(desktop, request)
+    if "act" in request or "call" in request:  # done at most once: a second try could
+        try:                                     # press twice
+            answer = (act if "act" in request else call)(desktop, request)
         except Exception as error:
             answer = {"error": f"{type(error).__name__}: {error}"}
     elif request.get("events"):
@@ -526,6 +552,12 @@ class Client:
         return _WM_STATE_NAMES.get(int(value[0]), str(value[0]))
 
     @property
+    def allowed_actions(self):
+        """What the window manager lets the user do with the window (_NET_WM_ALLOWED_ACTIONS)
+        as atom names, e.g. {'_NET_WM_ACTION_CLOSE'}."""
+        return self._atom_names("_NET_WM_ALLOWED_ACTIONS")
+
+    @property
     def net_wm_state(self):
         """_NET_WM_STATE as atom names, e.g. {'_NET_WM_STATE_HIDDEN'}."""
         return self._atom_names("_NET_WM_STATE")
@@ -642,6 +674,10 @@ class LaunchedProgram:
     def accessible_action(self, role, name, action="Press"):
         """See XSession.accessible_action."""
         return self.session.accessible_action(self.pid, role, name, action)
+
+    def accessible_call(self, role, name, interface, call, *args):
+        """See XSession.accessible_call."""
+        return self.session.accessible_call(self.pid, role, name, interface, call, *args)
 
     def accessible_events(self):
         """See XSession.accessible_events."""
@@ -1000,6 +1036,20 @@ class XSession:
                              | X.SubstructureNotifyMask)
         self.display.sync()
 
+    def window_manager_round_trip(self):
+        """Returns once the window manager has handled every request sent before (it handles
+        them in order): it answers a request about an unmapped probe window. For telling
+        that a request was ignored from one not handled yet."""
+        probe = self.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        extents = self.atom("_NET_FRAME_EXTENTS")
+        try:
+            self.send_wm_message(probe.id, "_NET_REQUEST_FRAME_EXTENTS", [])
+            poll(lambda: probe.get_full_property(extents, Xatom.CARDINAL) is not None,
+                 self.timeout, "the window manager to answer")
+        finally:
+            probe.destroy()
+            self.display.sync()
+
     # --- accessibility --------------------------------------------------------------
 
     def accessible_tree(self, pid):
@@ -1015,10 +1065,19 @@ class XSession:
     def accessible_action(self, pid, role, name, action="Press"):
         """Does an accessible action, as a screen reader user does, on the one object of the
         program's tree with that role and name (an error when there is not exactly one).
-        Returns whether the program says it did it, or None when the program did not answer
-        within 8 s: one that runs a modal dialog inside the action answers only once the
-        dialog is closed."""
+        `action` is the action's name, or its index, which a reader may ask for whatever
+        the program names there. Returns whether the program says it did it, or None when
+        the program did not answer within 8 s: one that runs a modal dialog inside the
+        action answers only once the dialog is closed."""
         return self._ask_reader({"pid": pid, "act": action, "role": role, "name": name})["done"]
+
+    def accessible_call(self, pid, role, name, interface, call, *args):
+        """Calls a method of an AT-SPI interface of the one object of the program's tree with
+        that role and name, as a screen reader does: ('EditableText', 'setTextContents',
+        text), ('Component', 'grabFocus'). Returns what the call returned (None when the
+        program did not answer within 8 s)."""
+        return self._ask_reader({"pid": pid, "role": role, "name": name, "interface": interface,
+                                 "call": call, "args": list(args)})["done"]
 
     def accessible_events(self, pid):
         """The events (AccessibleEvent) heard from the program since the previous call, in
