@@ -40,6 +40,7 @@ void ReportError(const calc::Exception &error) {
   if (const TApplication *application = TApplication::Instance();
       application && application->MainForm() && application->MainForm()->isVisible()) {
     KeepOffTheTaskbar(box);
+    KeepOverItsOwnerOnWayland(box, *application->MainForm());
   }
   box.exec();
 
