@@ -41,8 +41,14 @@ OWNER_POINTS = (BARE_PANEL_POINT, (40, 60), (400, 240), (330, 90))
 # See-through points pressed: beside the panel, below it.
 THROUGH_POINTS = ((600, 300), (430, 330))
 CAPTION_POINT = (70, 170)  # on "Время зарядки:", whose label has no handler
-# Desktops without minimising: sway's xdg-shell ignores the request.
+# What a desktop keeps to itself, so that the test cannot ask it there: sway has no
+# minimising; it takes a floating window (as it makes the program's, of a fixed size) by
+# its rectangle, so a press where the window takes no input reaches no window at all; and
+# it raises a window clicked over the dialog it owns, giving it the keyboard too (a
+# request for the dialog to be activated only marks it urgent).
 NO_MINIMISE = {"sway"}
+NO_PRESS_THROUGH_FLOATING = {"sway"}
+RAISES_OWNER_OVER_DIALOG = {"sway"}
 # Desktops that place a dialog where they place any new window, its owner notwithstanding:
 # mutter beside its owner, where it covers no other window; weston anywhere.
 PLACES_BOX_ANYWHERE = {"mutter", "weston"}
@@ -172,6 +178,7 @@ class DesktopTest(unittest.TestCase):
         try:
             shot = ds.wait_screen(right, what=what)
         except TimeoutError:
+            self.save(ds.screenshot(), "failed")
             self.fail(f"{what}: {faults[-1] if faults else 'never shown'}")
         return shot
 
@@ -188,12 +195,19 @@ class DesktopTest(unittest.TestCase):
             travel = (150 if origin[0] + WINDOW.width / 2 < width / 2 else -150,
                       100 if origin[1] + WINDOW.height / 2 < height / 2 else -100)
             start = shifted(origin, *BARE_PANEL_POINT)
-            xs.press(*start)
-            for i in range(1, 11):
-                xs.move(*shifted(start, travel[0] * i // 10, travel[1] * i // 10))
-            xs.release(*shifted(start, *travel))
-            ds.park_pointer()
             moved = shifted(origin, *travel)
+            xs.press(*start)
+            try:
+                for i in range(1, 11):
+                    xs.move(*shifted(start, travel[0] * i // 10, travel[1] * i // 10))
+                # The window follows the pointer while the button is held (the pointer
+                # hides one point of the panel).
+                held = [p for p in PANEL_POINTS if p != BARE_PANEL_POINT]
+                poll(lambda: window_origin(ds.screenshot(), held) == moved, ds.timeout,
+                     f"the window at {moved} with the button held")
+            finally:
+                xs.release(*shifted(start, *travel))
+            ds.park_pointer()
             self.wait_see_through(moved, self.bare, f"the window moved to {moved}")
             origin = moved
 
@@ -213,11 +227,15 @@ class DesktopTest(unittest.TestCase):
                 self.assertTrue(inside(owner, centre(box)), f"the box at {box}, its owner {owner}")
 
         with step("a click on the main window leaves the box on top"):
-            # A point of the bare panel that the box does not cover.
-            point = next(at(p) for p in OWNER_POINTS if not inside(box, at(p)))
+            if DESKTOP_NAME in RAISES_OWNER_OVER_DIALOG:
+                point = None  # left out: the box would sink under its owner
+            else:
+                # A point of the bare panel that the box does not cover.
+                point = next(at(p) for p in OWNER_POINTS if not inside(box, at(p)))
             before = ds.screenshot(*box)
-            xs.click(*point)
-            ds.park_pointer()
+            if point is not None:
+                xs.click(*point)
+                ds.park_pointer()
             last = [None]
 
             def settled(shot):
@@ -226,7 +244,7 @@ class DesktopTest(unittest.TestCase):
                 return still
             shot = ds.wait_screen(settled, what="the screen to hold still")
             self.save(shot, "error-box")
-            self.assertEqual(ds.screenshot(*box).rgb, before.rgb, "the box covered")
+            self.assertTrue(ds.screenshot(*box).rgb == before.rgb, "the box covered")
 
         with step("Return closes the box"):
             xs.key("Return")
@@ -258,6 +276,8 @@ class DesktopTest(unittest.TestCase):
                     for line in logger.output().splitlines() if line.startswith("press ")]
         with step("a press on the panel stays with the program"):
             xs.click(*shifted(origin, *CAPTION_POINT))
+        if DESKTOP_NAME in NO_PRESS_THROUGH_FLOATING:
+            self.skipTest(f"{DESKTOP_NAME} passes no press through a floating window")
         with step("presses at see-through points reach the window below"):
             pressed = []
             # The middle button first: most compositors raise a window pressed with the
