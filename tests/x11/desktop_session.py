@@ -30,7 +30,7 @@ import shutil
 import subprocess
 
 from wayland_session import PARKED_POINTER, WestonSession, WestonUnavailable
-from xsession import DEFAULT_TIMEOUT, SCREEN_SIZE, XSession, _stop, poll
+from xsession import DEFAULT_TIMEOUT, SCREEN_SIZE, XSession, poll
 
 # What the Xvfb under a compositor shows until the compositor's output covers it: a colour
 # no compositor's desktop has.
@@ -118,9 +118,9 @@ class _Desktop:
         """Whether two screenshots of the whole screen show the same outside pointer_area()."""
         left, top = self.pointer_area()[:2]
         row = shot.rect.width * 3
+        beside = [slice(y * row, y * row + left * 3) for y in range(top, shot.rect.height)]
         return (shot.rgb[:top * row] == other.rgb[:top * row]
-                and all(shot.rgb[y * row:y * row + left * 3] == other.rgb[y * row:y * row + left * 3]
-                        for y in range(top, shot.rect.height)))
+                and all(shot.rgb[part] == other.rgb[part] for part in beside))
 
 
 class X11Desktop(_Desktop):
