@@ -114,13 +114,17 @@ class _Desktop:
         width, height = self.size
         return (width - PARKED_POINTER, height - PARKED_POINTER, PARKED_POINTER, PARKED_POINTER)
 
-    def same_but_pointer(self, shot, other):
-        """Whether two screenshots of the whole screen show the same outside pointer_area()."""
+    def same_but_pointer(self, shot, other, tolerance=0):
+        """Whether two screenshots of the whole screen show the same outside pointer_area(),
+        each channel of each pixel within `tolerance`."""
         left, top = self.pointer_area()[:2]
         row = shot.rect.width * 3
-        beside = [slice(y * row, y * row + left * 3) for y in range(top, shot.rect.height)]
-        return (shot.rgb[:top * row] == other.rgb[:top * row]
-                and all(shot.rgb[part] == other.rgb[part] for part in beside))
+        parts = [slice(y * row, y * row + (row if y < top else left * 3))
+                 for y in range(shot.rect.height)]
+        return all(shot.rgb[part] == other.rgb[part]
+                   or all(abs(a - b) <= tolerance
+                          for a, b in zip(shot.rgb[part], other.rgb[part]))
+                   for part in parts)
 
 
 class X11Desktop(_Desktop):

@@ -34,6 +34,9 @@ PRESS_LOGGER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "press_l
 # The test's window below the program, in one colour and then the other: colours the
 # program draws nowhere.
 BELOW = ((70, 40, 140), (20, 140, 90))
+# How far a pixel of the desktop may stray from the picture taken before the program ran:
+# mutter renders its gradient anew, a level off here and there.
+DESKTOP_TOLERANCE = 2
 # The error box's face (Qt's default window colour): the program's own window has none.
 BOX_FACE = (239, 239, 239)
 # Points of the panel pressed while the box is up, one of which the box leaves bare.
@@ -56,6 +59,11 @@ PLACES_BOX_ANYWHERE = {"mutter", "weston"}
 
 def inside(rect, point):
     return rect.x <= point[0] < rect.x + rect.width and rect.y <= point[1] < rect.y + rect.height
+
+
+def near(seen, wanted):
+    """Whether two pixels differ by at most DESKTOP_TOLERANCE in each channel."""
+    return all(abs(a - b) <= DESKTOP_TOLERANCE for a, b in zip(seen, wanted))
 
 
 def see_through_fault(shot, origin, below, skip=None):
@@ -87,7 +95,8 @@ def see_through_fault(shot, origin, below, skip=None):
                 point = shifted(origin, x, y)
                 i = (x - left) * 3
                 seen, wanted = shot.rgb[start + i:start + i + 3], want[i:i + 3]
-                if seen != wanted and not (skip is not None and inside(Rect(*skip), point)):
+                if (not near(seen, wanted)
+                        and not (skip is not None and inside(Rect(*skip), point))):
                     return (f"the see-through point {(x, y)} shows {tuple(seen)}, "
                             f"not {tuple(wanted)}")
     return None
@@ -145,7 +154,7 @@ class DesktopTest(unittest.TestCase):
         ds = self.ds
         ds.park_pointer()
         try:
-            ds.wait_screen(lambda s: ds.same_but_pointer(s, self.bare),
+            ds.wait_screen(lambda s: ds.same_but_pointer(s, self.bare, DESKTOP_TOLERANCE),
                            what="the desktop bare again")
         except TimeoutError:
             self.save(ds.screenshot(), "not-bare")
@@ -200,11 +209,13 @@ class DesktopTest(unittest.TestCase):
             try:
                 for i in range(1, 11):
                     xs.move(*shifted(start, travel[0] * i // 10, travel[1] * i // 10))
-                # The window follows the pointer while the button is held (the pointer
-                # hides one point of the panel).
-                held = [p for p in PANEL_POINTS if p != BARE_PANEL_POINT]
-                poll(lambda: window_origin(ds.screenshot(), held) == moved, ds.timeout,
-                     f"the window at {moved} with the button held")
+                if ds.wayland:
+                    # The compositor moves the window with the pointer while the button is
+                    # held, and may take the release before the last move (the pointer
+                    # hides one point of the panel).
+                    held = [p for p in PANEL_POINTS if p != BARE_PANEL_POINT]
+                    poll(lambda: window_origin(ds.screenshot(), held) == moved, ds.timeout,
+                         f"the window at {moved} with the button held")
             finally:
                 xs.release(*shifted(start, *travel))
             ds.park_pointer()
@@ -299,7 +310,8 @@ class DesktopTest(unittest.TestCase):
         origin = self.wait_window(app)
         xs.click(*shifted(origin, *centre(MINIMISE_CIRCLE)))
         ds.park_pointer()
-        ds.wait_screen(lambda s: ds.same_but_pointer(s, self.bare), what="the window hidden")
+        ds.wait_screen(lambda s: ds.same_but_pointer(s, self.bare, DESKTOP_TOLERANCE),
+                       what="the window hidden")
         self.assertTrue(app.running())
 
 

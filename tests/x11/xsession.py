@@ -834,9 +834,16 @@ class XSession:
     def _paint_root(self):
         r, g, b = self.background
         colormap = self.display.screen().default_colormap
-        self.root.change_attributes(
-            background_pixel=colormap.alloc_color(r * 257, g * 257, b * 257).pixel)
+        pixel = colormap.alloc_color(r * 257, g * 257, b * 257).pixel
+        self.root.change_attributes(background_pixel=pixel)
         self.root.clear_area()
+        # A compositing window manager (xfwm4's compositor) draws the desktop's picture as
+        # desktops publish it, and black without one.
+        width, height = self.size
+        picture = self.root.create_pixmap(width, height, self.display.screen().root_depth)
+        picture.fill_rectangle(picture.create_gc(foreground=pixel), 0, 0, width, height)
+        for name in ("_XROOTPMAP_ID", "ESETROOT_PMAP_ID"):
+            self.root.change_property(self.atom(name), Xatom.PIXMAP, 32, [picture.id])
         self.display.sync()
 
     def _start_bus(self):
