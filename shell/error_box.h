@@ -15,7 +15,8 @@ class QWidget;
 // On Wayland, tells the compositor that `box` is a dialog of `owner` (its transient parent:
 // xdg_toplevel.set_parent), so that it keeps the box above its owner, a click on the owner
 // included (and KWin and sway place it over its owner), and asks for the keyboard back for
-// the box whenever a click gives it to the owner. Without it a compositor places the box
+// the box whenever a click gives it to the owner (xdg-activation: KWin grants it, mutter
+// 43 does not). Without it a compositor places the box
 // anywhere and lets it sink under the owner. Creates the box's native window; call before
 // the box is shown, with the owner shown.
 void KeepOverItsOwnerOnWayland(QWidget &box, QWidget &owner);
