@@ -194,8 +194,9 @@ class DesktopTest(unittest.TestCase):
         try:
             shot = ds.wait_screen(right, what=what)
         except TimeoutError:
-            self.save(ds.screenshot(), "failed")
-            self.fail(f"{what}: {faults[-1] if faults else 'never shown'}")
+            shot = ds.screenshot()
+            self.save(shot, "failed")
+            self.fail(f"{what}: {faults[-1] or 'the window at ' + str(window_origin(shot))}")
         return shot
 
     def test_over_the_desktop_see_through_drag_error_box_and_close(self):
@@ -231,6 +232,11 @@ class DesktopTest(unittest.TestCase):
                     moved = poll(arrived, ds.timeout, f"the window at {moved}, button held")
             finally:
                 xs.release(*shifted(start, *travel))
+            # The pointer rests where the drag ended until the window is there: on X11 the
+            # program follows the pointer until it has taken the release.
+            held = [p for p in PANEL_POINTS if p != BARE_PANEL_POINT]
+            poll(lambda: window_origin(ds.screenshot(), held) == moved, ds.timeout,
+                 f"the window at {moved}")
             ds.park_pointer()
             self.wait_see_through(moved, self.bare, f"the window moved to {moved}")
             origin = moved
