@@ -5,9 +5,9 @@
 #include "controls/fonts.h"
 #include "controls/mouse_router.h"
 #include "controls/see_through_overlay.h"
+#include "controls/window_system.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPainter>
@@ -33,8 +33,9 @@ TForm::TForm(const FormDefinition &definition)
   setFixedSize(definition.clientWidth, definition.clientHeight);
   move(position_.Position());
   setAttribute(Qt::WA_OpaquePaintEvent);
-  if (MaskShapesInputOnly()) {
-    // The alpha channel has to be there when the surface is made.
+  if (OnWayland()) {
+    // The mask shapes input alone there; the alpha channel that shows the key colour as
+    // see-through has to be there when the surface is made.
     setAttribute(Qt::WA_TranslucentBackground);
     seeThrough_ = new SeeThroughOverlay(*this);
   }
@@ -150,7 +151,7 @@ bool TForm::event(QEvent *event) {
 void TForm::WatchForColourKeyChanges(QWidget &control) { control.installEventFilter(this); }
 
 void TForm::LetCompositorDragBy(QWidget &control) {
-  if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+  if (OnWayland()) {
     compositorDragHandle_ = &control;
   }
 }

@@ -87,7 +87,7 @@ private:
   TWindowState windowState_ = TWindowState::wsNormal;
   bool colourKeyPending_ = false;
   bool renderingColourKey_ = false;
-  // Where the mask does not hide the key colour (MaskShapesInputOnly), or nullptr.
+  // Where the mask does not hide the key colour (OnWayland), or nullptr.
   SeeThroughOverlay *seeThrough_ = nullptr;
 
   MouseRouter *router_;

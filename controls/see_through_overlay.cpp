@@ -1,13 +1,7 @@
 #include "controls/see_through_overlay.h"
 
-#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
-
-bool MaskShapesInputOnly() {
-  // "wayland", "wayland-egl", "wayland-brcm": every one of Qt's Wayland plugins.
-  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
 
 SeeThroughOverlay::SeeThroughOverlay(QWidget &window) : QWidget(&window) {
   setAttribute(Qt::WA_TransparentForMouseEvents);

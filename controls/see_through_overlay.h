@@ -8,10 +8,6 @@
 #include <QRegion>
 #include <QWidget>
 
-// Whether the window system takes a top-level window's mask for its input region alone
-// and shows all it draws.
-bool MaskShapesInputOnly();
-
 class SeeThroughOverlay : public QWidget {
 public:
   // Covers `window`, which must have been given Qt::WA_TranslucentBackground before it is

@@ -23,6 +23,11 @@ TEST_PACKAGES=(xvfb openbox xdotool xclip x11-utils imagemagick python3 python3-
                lintian man-db groff-base clang-format weston xwayland qt6-wayland
                python3-gi gir1.2-gtk-3.0)
 
+# What the desktop tests add (scripts/test desktops): the compositors of GNOME (mutter), KDE
+# (KWin), sway, and the X window manager of Xfce, each started nested in a private Xvfb;
+# xhost lets root's programs into sway's Xwayland, as sway runs as nobody.
+DESKTOP_PACKAGES=(mutter kwin-wayland sway xfwm4 x11-xserver-utils)
+
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }

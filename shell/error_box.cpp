@@ -1,5 +1,6 @@
 #include "shell/error_box.h"
 
+#include "controls/window_system.h"
 #include "shell/shared_standard_icons.h"
 
 #include <QCursor>
@@ -153,5 +154,36 @@ void MakeBoxOf(QWidget &box, const QWidget &owner) {
   box.winId();
   if (QWindow *boxWindow = box.windowHandle()) {
     boxWindow->setTransientParent(owner.window()->windowHandle());
+  }
+}
+
+namespace {
+// A compositor gives the keyboard to the window clicked, the owner of a modal box included,
+// though it keeps the box above it. Qt then blocks the keys there, and the box that should
+// take them gets none: the program looks frozen. The box asks for the keyboard back.
+class KeyboardBackToTheBox : public QObject {
+public:
+  KeyboardBackToTheBox(QWidget &box, QWidget &owner) : QObject(&box), box_(box) {
+    owner.installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() == QEvent::WindowActivate && box_.isVisible()) {
+      // After Qt's own handling of the activation, which asks for it for the owner.
+      QMetaObject::invokeMethod(
+          &box_, [box = &box_] { box->activateWindow(); }, Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+private:
+  QWidget &box_;
+};
+} // namespace
+
+void GiveTheKeyboardBackOnWayland(QWidget &box, QWidget &owner) {
+  if (OnWayland()) {
+    new KeyboardBackToTheBox(box, owner);
   }
 }

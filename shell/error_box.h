@@ -12,6 +12,13 @@
 
 class QLabel;
 class QScrollArea;
+class QWidget;
+
+// On Wayland, asks for the keyboard back for the box whenever a click gives it to its
+// owner (xdg-activation: KWin grants it, mutter 43 does not); the compositor keeps the box
+// above its owner by itself once the box is the owner's (MakeBoxOf). Nothing on X11, where
+// the window manager keeps the focus in a modal box.
+void GiveTheKeyboardBackOnWayland(QWidget &box, QWidget &owner);
 
 class ErrorBox : public QMessageBox {
 public:

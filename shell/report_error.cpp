@@ -56,6 +56,7 @@ void ReportError(const calc::Exception &error) {
       application && application->MainForm() && application->MainForm()->isVisible()) {
     KeepOffTheTaskbar(box);
     box.SetOwner(application->MainForm());
+    GiveTheKeyboardBackOnWayland(box, *application->MainForm());
   }
   {
     const OtherWindowsDisabled disabled(box);

@@ -125,7 +125,7 @@ case $mode in
     fi
     # The one dependency no library reveals: the face the captions are measured in.
     grep -Eq "(^|, )fonts-liberation(,|$)" <<<"$depends" || fail "Depends lacks fonts-liberation: $depends"
-    # On a desktop without XWayland the program runs on Qt's Wayland plugin.
+    # In a Wayland session the program runs on Qt's Wayland plugin.
     grep -Eq "(^|, )qt6-wayland(,|$)" <<<"$(field Recommends)" || fail "Recommends lacks qt6-wayland: $(field Recommends)"
 
     contents=$(dpkg-deb -c "$deb")

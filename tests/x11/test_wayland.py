@@ -3,8 +3,10 @@
 On weston's x11 backend, whose output fills a private Xvfb that takes real pointer and
 keyboard input and shows real pixels:
 - with DISPLAY naming Xwayland beside WAYLAND_DISPLAY, as in a desktop's Wayland session,
-  the program runs through Xwayland: its window appears at its place, and 1100 and 250
-  typed in give 6 hours 9 minutes;
+  the program runs on Qt's Wayland plugin, and on either of the plugin's names (wayland,
+  wayland-egl) a left press on the bare panel hands the move to weston;
+- with QT_QPA_PLATFORM=xcb as well, it runs through Xwayland: its window appears at its
+  place, and 1100 and 250 typed in give 6 hours 9 minutes;
 - with WAYLAND_DISPLAY only, it runs on Qt's wayland plugin: a left press on the bare panel
   hands the move to weston, which moves the window with the pointer, and the program takes
   that press as over once weston has it (a help picture shows on hovering its label);
@@ -144,9 +146,27 @@ class X11BackendTest(unittest.TestCase):
         self.ws.park_pointer()
         self.ws.wait_screen(self.ws.desktop_bare, what="the program's window to go")
 
-    def test_with_xwaylands_display_it_runs_through_xwayland_at_its_place_and_calculates(self):
+    def test_in_a_wayland_session_it_runs_on_the_wayland_plugin_and_weston_moves_it(self):
         ws, xs = self.ws, self.xs
-        app = self.launch(xwayland=True, env=ACCESSIBILITY_ENV)
+        # (QT_QPA_PLATFORM, or None for none set, as a desktop starts the program)
+        for platform in (None, "wayland-egl"):
+            with step(f"QT_QPA_PLATFORM={platform}"):
+                app = self.launch(xwayland=True, env={"QT_QPA_PLATFORM": platform,
+                                                      "WAYLAND_DEBUG": "client"})
+                origin = wait_window(ws, app)
+                self.assertEqual(ws.xwayland_windows(app.pid), [])
+                start = shifted(origin, *BARE_PANEL_POINT)
+                xs.press(*start)
+                xs.move(*shifted(start, 20, 20))
+                xs.move(*shifted(start, 40, 40))
+                xs.release(*shifted(start, 40, 40))
+                poll(lambda: MOVE_REQUEST.search(app.output()),
+                     what="the move handed to weston")
+                self.end(app)
+
+    def test_with_qt_qpa_platform_xcb_it_runs_through_xwayland_at_its_place_and_calculates(self):
+        ws, xs = self.ws, self.xs
+        app = self.launch(xwayland=True, env={**ACCESSIBILITY_ENV, "QT_QPA_PLATFORM": "xcb"})
         with step("its window is an X window of Xwayland"):
             poll(lambda: ws.xwayland_windows(app.pid), what="the program's window on Xwayland")
             self.assertEqual(len(ws.xwayland_windows(app.pid)), 1)

@@ -56,6 +56,12 @@ _SCRUBBED_VARIABLES = ("WAYLAND_DISPLAY", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FA
                        "QT_FONT_DPI", "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE",
                        "DBUS_SESSION_BUS_PID")
 
+# The X window managers a session can run, with their command lines: openbox, and xfwm4
+# (with its compositor on, as a desktop runs it, or off).
+WINDOW_MANAGERS = {"openbox": ["openbox", "--sm-disable"],
+                   "xfwm4": ["xfwm4", "--compositor=on", "--sm-client-disable"],
+                   "xfwm4-uncomposited": ["xfwm4", "--compositor=off", "--sm-client-disable"]}
+
 _WM_STATE_NAMES = {0: "withdrawn", 1: "normal", 3: "iconic"}
 _SOURCE_PAGER = 2  # EWMH source indication: the request comes from a pager or taskbar
 
@@ -712,9 +718,15 @@ class LaunchedProgram:
 
 class XSession:
     """Xvfb + openbox + a private session bus; everything started here ends on exit,
-    whatever happened inside the `with` block."""
+    whatever happened inside the `with` block. `window_manager` names another window
+    manager of WINDOW_MANAGERS, or None for none (a nested compositor's window then fills
+    the screen alone)."""
 
-    def __init__(self, background=(0, 96, 128), size=SCREEN_SIZE, timeout=DEFAULT_TIMEOUT):
+    def __init__(self, background=(0, 96, 128), size=SCREEN_SIZE, timeout=DEFAULT_TIMEOUT,
+                 window_manager="openbox"):
+        if window_manager is not None and window_manager not in WINDOW_MANAGERS:
+            raise ValueError(f"window_manager must be one of {sorted(WINDOW_MANAGERS)} or None")
+        self.window_manager = window_manager
         self.background = tuple(background)
         self.size = tuple(size)
         self.timeout = timeout
@@ -754,7 +766,8 @@ class XSession:
             self._start_xvfb()
             self._paint_root()
             self._start_bus()
-            self._start_openbox()
+            if self.window_manager is not None:
+                self._start_window_manager()
         except BaseException:
             self.close()
             raise
@@ -857,9 +870,16 @@ class XSession:
     def _paint_root(self):
         r, g, b = self.background
         colormap = self.display.screen().default_colormap
-        self.root.change_attributes(
-            background_pixel=colormap.alloc_color(r * 257, g * 257, b * 257).pixel)
+        pixel = colormap.alloc_color(r * 257, g * 257, b * 257).pixel
+        self.root.change_attributes(background_pixel=pixel)
         self.root.clear_area()
+        # A compositing window manager (xfwm4's compositor) draws the desktop's picture as
+        # desktops publish it, and black without one.
+        width, height = self.size
+        picture = self.root.create_pixmap(width, height, self.display.screen().root_depth)
+        picture.fill_rectangle(picture.create_gc(foreground=pixel), 0, 0, width, height)
+        for name in ("_XROOTPMAP_ID", "ESETROOT_PMAP_ID"):
+            self.root.change_property(self.atom(name), Xatom.PIXMAP, 32, [picture.id])
         self.display.sync()
 
     def _start_bus(self):
@@ -867,40 +887,44 @@ class XSession:
             "dbus-daemon", "--session", "--nofork", "--nopidfile",
             f"--address=unix:dir={self.work_dir}", f"--print-address={fd}"], self.env)
 
-    def _start_openbox(self):
-        # Private XDG homes, so a user's own openbox configuration cannot change the tests.
+    def _start_window_manager(self):
+        # Private XDG homes, so a user's own configuration cannot change the tests.
+        name = self.window_manager
         env = dict(self.env)
         for variable, folder in (("XDG_CONFIG_HOME", "config"), ("XDG_CACHE_HOME", "cache"),
                                  ("XDG_DATA_HOME", "data")):
             env[variable] = os.path.join(self.work_dir, folder)
             os.mkdir(env[variable])
-        proc = self.scaffold.spawn("openbox", ["openbox", "--sm-disable"], env)
+        if shutil.which(WINDOW_MANAGERS[name][0]) is None:
+            raise RuntimeError(f"{name} is not installed")
+        proc = self.scaffold.spawn(name, WINDOW_MANAGERS[name], env)
 
         def ready():
             if proc.poll() is not None:
-                raise RuntimeError(f"openbox exited with status {proc.returncode}:\n"
-                                   f"{self._read_log('openbox')}")
+                raise RuntimeError(f"{name} exited with status {proc.returncode}:\n"
+                                   f"{self._read_log(name)}")
             return self.window_manager_name()
-        self.wm_name = poll(ready, self.timeout, "openbox to announce itself")
+        self.wm_name = poll(ready, self.timeout, f"{name} to announce itself")
         self._wait_until_managing(proc)
 
     def _wait_until_managing(self, wm_proc):
         # openbox announces itself before its event loop runs, and a window mapped in
         # between can stay unmanaged for good (seen with openbox 3.6). So ask about an
-        # unmapped probe window, again and again, until openbox answers: only its event
-        # loop does.
+        # unmapped probe window, again and again, until the window manager answers: only
+        # its event loop does.
         probe = self.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
         extents = self.atom("_NET_FRAME_EXTENTS")
 
         def answered():
             if wm_proc.poll() is not None:
-                raise RuntimeError(f"openbox ended:\n{self._read_log('openbox')}")
+                raise RuntimeError(f"{self.window_manager} ended:\n"
+                                   f"{self._read_log(self.window_manager)}")
             if probe.get_full_property(extents, Xatom.CARDINAL) is not None:
                 return True
             self.send_wm_message(probe.id, "_NET_REQUEST_FRAME_EXTENTS", [])
             return False
         try:
-            poll(answered, self.timeout, "openbox to handle requests")
+            poll(answered, self.timeout, f"{self.window_manager} to handle requests")
         finally:
             probe.destroy()
             self.display.sync()

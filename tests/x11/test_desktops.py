@@ -1,0 +1,342 @@
+"""The program on one desktop people run, named on the command line (desktop_session.py):
+mutter, kwin, sway, weston (Wayland compositors nested in a private Xvfb), openbox, xfwm4,
+xfwm4-uncomposited (X window managers). It is started as a user's desktop starts it, so
+on the Wayland ones it runs on Qt's Wayland plugin. Everything is judged by what the
+screen shows and what real input does:
+
+- over the bare desktop: no key colour anywhere, and the desktop shows at every point of
+  the window outside the panel; a drag on the panel moves the window by the drag; the
+  error box comes up over its owner and stays on top after a click on the main window,
+  where Return closes it; the close square ends the program with status 1;
+- over a window of the test's own: that window shows at the see-through points, also
+  after it changes colour; a press there reaches it, a press on the panel does not;
+- the minimise circle hides the window, where the compositor has minimising (sway has
+  none).
+
+    CHARGE_EXE=build/charge PYTHONPATH=tests/x11 /usr/bin/python3 tests/x11/test_desktops.py kwin
+
+Skipped, saying why, only where the desktop is not installed or cannot start here.
+Screenshots are left in the working folder (desktop-NAME-*.png)."""
+
+import os
+import signal
+import sys
+import unittest
+
+from charge_window import (step, BARE_PANEL_POINT, CALCULATE_RIM, CAPACITY_FIELD, CLOSE_SQUARE,
+                           KEY_COLOUR, MINIMISE_CIRCLE, PANEL, WINDOW, centre, shifted)
+from desktop_session import DesktopUnavailable, desktop_session
+from test_wayland import PANEL_POINTS, window_origin
+from xsession import Rect, charge_exe, poll
+
+DESKTOP_NAME = None  # from the command line
+PRESS_LOGGER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "press_logger.py")
+# The test's window below the program, in one colour and then the other: colours the
+# program draws nowhere.
+BELOW = ((70, 40, 140), (20, 140, 90))
+# How far a pixel of the desktop may stray from the picture taken before the program ran:
+# mutter renders its gradient anew, a level off here and there.
+DESKTOP_TOLERANCE = 2
+# The error box's face (Qt's default window colour): the program's own window has none.
+BOX_FACE = (239, 239, 239)
+# Points of the panel pressed while the box is up, one of which the box leaves bare.
+OWNER_POINTS = (BARE_PANEL_POINT, (40, 60), (400, 240), (330, 90))
+# See-through points pressed: beside the panel, below it.
+THROUGH_POINTS = ((600, 300), (430, 330))
+CAPTION_POINT = (70, 170)  # on "Время зарядки:", whose label has no handler
+# What a desktop keeps to itself, so that the test cannot ask it there: sway has no
+# minimising; it takes a floating window (as it makes the program's, of a fixed size) by
+# its rectangle, so a press where the window takes no input reaches no window at all; and
+# it raises a window clicked over the dialog it owns, giving it the keyboard too (a
+# request for the dialog to be activated only marks it urgent).
+NO_MINIMISE = {"sway"}
+# Where a click on the main window keeps the keyboard from the box: mutter gives it to
+# the main window and takes no activation of the box asked for afterwards (not solved yet:
+# Qt asks for the main window's activation at the same click, with the same serial).
+KEYBOARD_STAYS_WITH_OWNER = {"mutter"}
+# sway moves the window by what the pointer does once the program's request reaches it,
+# so the pointer's first steps may be lost: by how much the window may fall short.
+MOVE_SLACK = {"sway": 20}
+NO_PRESS_THROUGH_FLOATING = {"sway"}
+RAISES_OWNER_OVER_DIALOG = {"sway"}
+# Desktops that place a dialog where they place any new window, its owner notwithstanding:
+# mutter beside its owner, where it covers no other window; weston anywhere.
+PLACES_BOX_ANYWHERE = {"mutter", "weston"}
+
+
+def inside(rect, point):
+    return rect.x <= point[0] < rect.x + rect.width and rect.y <= point[1] < rect.y + rect.height
+
+
+def near(seen, wanted):
+    """Whether two pixels differ by at most DESKTOP_TOLERANCE in each channel."""
+    return all(abs(a - b) <= DESKTOP_TOLERANCE for a, b in zip(seen, wanted))
+
+
+def see_through_fault(shot, origin, below, skip=None):
+    """What is wrong with the screenshot of the whole screen, the window being at `origin`:
+    a pixel of the key colour anywhere, or a point of the window outside the panel that does
+    not show `below` (a colour, or a screenshot of the whole screen with what lies below);
+    None when all is right. Points in `skip` (a Rect-like tuple, say a pointer the
+    compositor draws) are left out."""
+    key = shot.find(KEY_COLOUR)
+    if key is not None:
+        return f"the key colour shows at {key}"
+    row = shot.rect.width * 3
+    for y in range(max(0, -origin[1]), min(WINDOW.height, shot.rect.height - origin[1])):
+        spans = [(0, WINDOW.width)]
+        if PANEL.y <= y < PANEL.y + PANEL.height:
+            spans = [(0, PANEL.x), (PANEL.x + PANEL.width, WINDOW.width)]
+        for left, right in spans:
+            left = max(left, -origin[0])
+            right = min(right, shot.rect.width - origin[0])
+            if left >= right:
+                continue
+            start = (origin[1] + y) * row + (origin[0] + left) * 3
+            end = start + (right - left) * 3
+            want = (bytes(below) * (right - left) if isinstance(below, tuple)
+                    else below.rgb[start:end])
+            if shot.rgb[start:end] == want:
+                continue
+            for x in range(left, right):
+                point = shifted(origin, x, y)
+                i = (x - left) * 3
+                seen, wanted = shot.rgb[start + i:start + i + 3], want[i:i + 3]
+                if (not near(seen, wanted)
+                        and not (skip is not None and inside(Rect(*skip), point))):
+                    return (f"the see-through point {(x, y)} shows {tuple(seen)}, "
+                            f"not {tuple(wanted)}")
+    return None
+
+
+def box_rect(shot, min_run=100):
+    """The error box's face on the screenshot (a Rect), or None: from the first row that
+    holds a run of at least `min_run` pixels of BOX_FACE, down as far as the run's first
+    column keeps that colour."""
+    width, face = shot.rect.width, bytes(BOX_FACE)
+    run = face * min_run
+    for y in range(shot.rect.height):
+        line = shot.rgb[y * width * 3:(y + 1) * width * 3]
+        start = line.find(run)
+        while start >= 0 and start % 3:
+            start = line.find(run, start + 1)
+        if start < 0:
+            continue
+        left = start // 3
+        right = left
+        while right + 1 < width and line[(right + 1) * 3:(right + 2) * 3] == face:
+            right += 1
+        bottom = y
+        while bottom + 1 < shot.rect.height and shot.pixel(left, bottom + 1) == BOX_FACE:
+            bottom += 1
+        return Rect(shot.rect.x + left, shot.rect.y + y, right - left + 1, bottom - y + 1)
+    return None
+
+
+class DesktopTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        try:
+            cls.ds = desktop_session(DESKTOP_NAME).start()
+        except DesktopUnavailable as error:
+            raise unittest.SkipTest(f"{DESKTOP_NAME} cannot start here: {error}") from None
+        cls.xs = cls.ds.input
+        cls.ds.park_pointer()
+        last = [None]
+
+        def settled(shot):  # the pointer drawn at its place, if the compositor draws it
+            still = last[0] is not None and shot.rgb == last[0].rgb
+            last[0] = shot
+            return still
+        cls.bare = cls.ds.wait_screen(settled, what="the desktop to hold still")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.ds.close()
+
+    def setUp(self):
+        self.addCleanup(self.wait_bare)  # the last cleanup: every program gone
+
+    def wait_bare(self):
+        ds = self.ds
+        ds.park_pointer()
+        try:
+            ds.wait_screen(lambda s: ds.same_but_pointer(s, self.bare, DESKTOP_TOLERANCE),
+                           what="the desktop bare again")
+        except TimeoutError:
+            self.save(ds.screenshot(), "not-bare")
+            raise
+
+    def save(self, shot, what):
+        shot.save_png(f"desktop-{DESKTOP_NAME}-{what}.png")
+
+    def launch(self, argv):
+        app = self.ds.launch(argv)
+        self.addCleanup(app.stop)
+        return app
+
+    def wait_window(self, app, what="the window shown"):
+        """The origin of the program's window once it shows whole, painted."""
+        def shown():
+            if not app.running():
+                raise AssertionError(f"the program exited with status {app.proc.returncode}; "
+                                     f"its output:\n{app.output()[-3000:]}")
+            return window_origin(self.ds.screenshot())
+        return poll(shown, self.ds.timeout, what)
+
+    def wait_see_through(self, origin, below, what):
+        ds = self.ds
+        faults = []
+
+        def right(shot):
+            faults.append(see_through_fault(shot, origin, below, ds.pointer_area()))
+            return window_origin(shot) == origin and faults[-1] is None
+        try:
+            shot = ds.wait_screen(right, what=what)
+        except TimeoutError:
+            shot = ds.screenshot()
+            self.save(shot, "failed")
+            self.fail(f"{what}: {faults[-1] or 'the window at ' + str(window_origin(shot))}")
+        return shot
+
+    def test_over_the_desktop_see_through_drag_error_box_and_close(self):
+        ds, xs = self.ds, self.xs
+        app = self.launch([charge_exe()])
+        with step("the desktop through the key colour"):
+            origin = self.wait_window(app)
+            self.save(self.wait_see_through(origin, self.bare, "the desktop seen through"),
+                      "start")
+
+        with step("a drag on the panel"):
+            width, height = ds.size
+            travel = (150 if origin[0] + WINDOW.width / 2 < width / 2 else -150,
+                      100 if origin[1] + WINDOW.height / 2 < height / 2 else -100)
+            start = shifted(origin, *BARE_PANEL_POINT)
+            moved = shifted(origin, *travel)
+            xs.press(*start)
+            try:
+                for i in range(1, 11):
+                    xs.move(*shifted(start, travel[0] * i // 10, travel[1] * i // 10))
+                if DESKTOP_NAME in MOVE_SLACK:
+                    # sway moves the window with the pointer while the button is held, and
+                    # may take the release before the last move (the pointer hides one
+                    # point of the panel).
+                    held = [p for p in PANEL_POINTS if p != BARE_PANEL_POINT]
+
+                    def arrived():
+                        at = window_origin(ds.screenshot(), held)
+                        if at is None:
+                            return None
+                        off = max(abs(at[0] - moved[0]), abs(at[1] - moved[1]))
+                        return at if off <= MOVE_SLACK.get(DESKTOP_NAME, 0) else None
+                    moved = poll(arrived, ds.timeout, f"the window at {moved}, button held")
+            finally:
+                xs.release(*shifted(start, *travel))
+            # The pointer rests where the drag ended until the window is there: on X11 the
+            # program follows the pointer until it has taken the release.
+            held = [p for p in PANEL_POINTS if p != BARE_PANEL_POINT]
+            poll(lambda: window_origin(ds.screenshot(), held) == moved, ds.timeout,
+                 f"the window at {moved}")
+            ds.park_pointer()
+            self.wait_see_through(moved, self.bare, f"the window moved to {moved}")
+            origin = moved
+
+        def at(point):
+            return shifted(origin, *point)
+        with step("the error box over its owner"):
+            xs.click(*at((CAPACITY_FIELD[0] + 30, CAPACITY_FIELD[1] + 10)))
+            xs.type_text("abc")
+            xs.key("Tab")
+            xs.type_text("250")
+            xs.click(*at(CALCULATE_RIM))
+            ds.park_pointer()
+            owner = Rect(*origin, WINDOW.width, WINDOW.height)
+            box = box_rect(ds.wait_screen(lambda s: box_rect(s) is not None,
+                                          what="the error box"))
+            if DESKTOP_NAME not in PLACES_BOX_ANYWHERE:
+                self.assertTrue(inside(owner, centre(box)), f"the box at {box}, its owner {owner}")
+
+        with step("a click on the main window leaves the box on top"):
+            if DESKTOP_NAME in RAISES_OWNER_OVER_DIALOG | KEYBOARD_STAYS_WITH_OWNER:
+                point = None  # left out: the box would sink or lose the keyboard
+            else:
+                # A point of the bare panel that the box does not cover.
+                point = next(at(p) for p in OWNER_POINTS if not inside(box, at(p)))
+            before = ds.screenshot(*box)
+            if point is not None:
+                xs.click(*point)
+                ds.park_pointer()
+            last = [None]
+
+            def settled(shot):
+                still = last[0] is not None and shot.rgb == last[0].rgb
+                last[0] = shot
+                return still
+            shot = ds.wait_screen(settled, what="the screen to hold still")
+            self.save(shot, "error-box")
+            self.assertTrue(ds.screenshot(*box).rgb == before.rgb, "the box covered")
+
+        with step("Return closes the box"):
+            xs.key("Return")
+            ds.wait_screen(lambda s: box_rect(s) is None, what="the box gone")
+            self.wait_see_through(origin, self.bare, "the window bare again")
+            self.assertTrue(app.running())
+
+        with step("the close square"):
+            xs.click(*at(centre(CLOSE_SQUARE)))
+            self.assertEqual(app.wait_exit(), 1)
+
+    def test_over_a_window_it_shows_it_and_lets_presses_through(self):
+        ds, xs = self.ds, self.xs
+        logger = self.launch(["/usr/bin/python3", PRESS_LOGGER, *BELOW[0], *BELOW[1]])
+        width, height = ds.size
+        grid = [(x, y) for x in range(20, width - 60, 40) for y in range(20, height - 60, 40)]
+        ds.wait_screen(lambda s: all(s.pixel(*p) == BELOW[0] for p in grid),
+                       what="the test's window over the whole screen")
+        app = self.launch([charge_exe()])
+        with step("the window below through the key colour"):
+            origin = self.wait_window(app)
+            self.wait_see_through(origin, BELOW[0], "the window below seen through")
+        with step("the window below changed"):
+            os.kill(logger.pid, signal.SIGUSR1)
+            self.save(self.wait_see_through(origin, BELOW[1], "the change seen through"),
+                      "window-below")
+
+        def presses():
+            return [tuple(int(v) for v in line.split()[1:])
+                    for line in logger.output().splitlines() if line.startswith("press ")]
+        with step("a press on the panel stays with the program"):
+            xs.click(*shifted(origin, *CAPTION_POINT))
+        if DESKTOP_NAME in NO_PRESS_THROUGH_FLOATING:
+            self.skipTest(f"{DESKTOP_NAME} passes no press through a floating window")
+        with step("presses at see-through points reach the window below"):
+            pressed = []
+            # The middle button first: most compositors raise a window pressed with the
+            # left one, which would then cover the program.
+            for point, button in ((THROUGH_POINTS[0], 2), (THROUGH_POINTS[1], 1)):
+                at = shifted(origin, *point)
+                xs.click(*at, button=button)
+                pressed.append((*at, button))
+                poll(lambda: len(presses()) >= len(pressed),
+                     what=f"the window below to see the press at {at}")
+                self.assertEqual(presses(), pressed)
+        self.assertTrue(app.running())
+
+    def test_the_minimise_circle_hides_the_window(self):
+        if DESKTOP_NAME in NO_MINIMISE:
+            self.skipTest(f"{DESKTOP_NAME} has no minimising")
+        ds, xs = self.ds, self.xs
+        app = self.launch([charge_exe()])
+        origin = self.wait_window(app)
+        xs.click(*shifted(origin, *centre(MINIMISE_CIRCLE)))
+        ds.park_pointer()
+        ds.wait_screen(lambda s: ds.same_but_pointer(s, self.bare, DESKTOP_TOLERANCE),
+                       what="the window hidden")
+        self.assertTrue(app.running())
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2:
+        raise SystemExit(f"usage: {sys.argv[0]} DESKTOP [unittest options]")
+    DESKTOP_NAME = sys.argv.pop(1)
+    unittest.main(verbosity=2)
