@@ -56,7 +56,9 @@ NO_MINIMISE = {"sway"}
 KEYBOARD_STAYS_WITH_OWNER = {"mutter"}
 # sway moves the window by what the pointer does once the program's request reaches it,
 # so the pointer's first steps may be lost: by how much the window may fall short.
-MOVE_SLACK = {"sway": 20}
+# How far a compositor's move may end from the pointer's travel: it takes the grab from the
+# program's request, between two motions of the pointer, and may coalesce motion.
+MOVE_SLACK = {"sway": 20, "mutter": 2, "kwin": 2, "weston": 2}
 NO_PRESS_THROUGH_FLOATING = {"sway"}
 RAISES_OWNER_OVER_DIALOG = {"sway"}
 # Desktops that place a dialog where they place any new window, its owner notwithstanding:
@@ -212,31 +214,57 @@ class DesktopTest(unittest.TestCase):
             travel = (150 if origin[0] + WINDOW.width / 2 < width / 2 else -150,
                       100 if origin[1] + WINDOW.height / 2 < height / 2 else -100)
             start = shifted(origin, *BARE_PANEL_POINT)
-            moved = shifted(origin, *travel)
+            end = shifted(start, *travel)
+            # The pointer hides one point of the panel.
+            held = [p for p in PANEL_POINTS if p != BARE_PANEL_POINT]
             xs.press(*start)
             try:
-                for i in range(1, 11):
-                    xs.move(*shifted(start, travel[0] * i // 10, travel[1] * i // 10))
-                if DESKTOP_NAME in MOVE_SLACK:
-                    # sway moves the window with the pointer while the button is held, and
-                    # may take the release before the last move (the pointer hides one
-                    # point of the panel).
-                    held = [p for p in PANEL_POINTS if p != BARE_PANEL_POINT]
+                # A compositor moves the window from the moment it has taken the program's
+                # request, a moment after the press, and motion before that moves nothing
+                # (a user's first pixels of a quick drag). So the pointer creeps until the
+                # window follows it, and the drag is judged by the pointer's travel from
+                # the place where it then holds the window.
+                pointer = start
+                step_x, step_y = (1 if travel[0] > 0 else -1), (1 if travel[1] > 0 else -1)
 
+                def following():
+                    nonlocal pointer
+                    pointer = shifted(pointer, step_x, step_y)
+                    xs.move(*pointer)
+                    at = window_origin(ds.screenshot(), held)
+                    return at not in (None, origin)
+                poll(following, ds.timeout, "the window following the pointer")
+
+                def steady():
+                    first = window_origin(ds.screenshot(), held)
+                    return first if first and first == window_origin(ds.screenshot(), held) \
+                        else None
+                grabbed = poll(steady, ds.timeout, "the window at rest under the pointer")
+                moved = shifted(grabbed, end[0] - pointer[0], end[1] - pointer[1])
+                for i in range(1, 11):
+                    xs.move(pointer[0] + (end[0] - pointer[0]) * i // 10,
+                            pointer[1] + (end[1] - pointer[1]) * i // 10)
+                if DESKTOP_NAME == "sway":
+                    # sway moves the window with the pointer while the button is held, and
+                    # may take the release before the last move.
                     def arrived():
                         at = window_origin(ds.screenshot(), held)
                         if at is None:
                             return None
                         off = max(abs(at[0] - moved[0]), abs(at[1] - moved[1]))
-                        return at if off <= MOVE_SLACK.get(DESKTOP_NAME, 0) else None
+                        return at if off <= MOVE_SLACK["sway"] else None
                     moved = poll(arrived, ds.timeout, f"the window at {moved}, button held")
             finally:
-                xs.release(*shifted(start, *travel))
+                xs.release(*end)
             # The pointer rests where the drag ended until the window is there: on X11 the
             # program follows the pointer until it has taken the release.
-            held = [p for p in PANEL_POINTS if p != BARE_PANEL_POINT]
-            poll(lambda: window_origin(ds.screenshot(), held) == moved, ds.timeout,
-                 f"the window at {moved}")
+            slack = MOVE_SLACK.get(DESKTOP_NAME, 0)
+
+            def there():
+                at = window_origin(ds.screenshot(), held)
+                near = at and max(abs(at[0] - moved[0]), abs(at[1] - moved[1])) <= slack
+                return at if near else None
+            moved = poll(there, ds.timeout, f"the window at {moved}")
             ds.park_pointer()
             self.wait_see_through(moved, self.bare, f"the window moved to {moved}")
             origin = moved
