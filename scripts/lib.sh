@@ -54,14 +54,50 @@ build_tree() {
   cmake --build "$ROOT/$dir" --parallel "$(nproc)"
 }
 
-# What scripts/cross-test arm64 adds. Host tools: the cross compiler and the user-mode
-# emulator that runs arm64 programs here. arm64 libraries, installed through Debian's
-# multiarch beside the machine's own: for the arithmetic, MPFR (GoogleTest is built from
-# its source in /usr/src/googletest); for the whole program, Qt, libxcb and libjpeg, and
-# dpkg-shlibdeps reads the same libraries to fill in the arm64 package's Depends.
-CROSS_ARM64_HOST_PACKAGES=(g++-aarch64-linux-gnu qemu-user-static googletest file)
-CROSS_ARM64_ARITHMETIC_PACKAGES=(libmpfr-dev:arm64 libstdc++6:arm64)
-CROSS_ARM64_PROGRAM_PACKAGES=(qt6-base-dev:arm64 libxcb1-dev:arm64 libjpeg62-turbo-dev:arm64)
+# What scripts/cross-test builds for: Debian's architecture name, the GNU triplet of its
+# cross compiler (which names the toolchain file cmake/toolchains/TRIPLET.cmake), the
+# user-mode emulator that runs its programs here ("-": the x86-64 kernel runs them itself),
+# and how `file` names its processor, with what its long double is.
+CROSS_ARCHITECTURES=(
+  # arch   triplet                 emulator             file says         long double
+  "arm64   aarch64-linux-gnu       qemu-aarch64-static  ARM aarch64"      # IEEE binary128
+  "i386    i686-linux-gnu          -                    Intel 80386"      # the x87's 80 bits
+  "armhf   arm-linux-gnueabihf     qemu-arm-static      ARM, EABI5"       # double
+  "ppc64el powerpc64le-linux-gnu   qemu-ppc64le-static  64-bit PowerPC"   # IBM double-double
+  "s390x   s390x-linux-gnu         qemu-s390x-static    IBM S/390"        # binary128, big-endian
+)
+
+# cross_architecture ARCH: sets CROSS_ARCH, CROSS_TRIPLET, CROSS_EMULATOR (empty when the
+# kernel runs ARCH's programs itself) and CROSS_FILE_TYPE from the table; fails for an
+# architecture not in it.
+cross_architecture() {
+  local row arch triplet emulator filetype
+  for row in "${CROSS_ARCHITECTURES[@]}"; do
+    read -r arch triplet emulator filetype <<<"$row"
+    if [ "$arch" = "$1" ]; then
+      CROSS_ARCH=$arch CROSS_TRIPLET=$triplet CROSS_FILE_TYPE=$filetype
+      CROSS_EMULATOR=$([ "$emulator" = - ] || echo "$emulator")
+      return 0
+    fi
+  done
+  return 1
+}
+
+# The packages a cross build for CROSS_ARCH adds (after cross_architecture). Host tools: the
+# cross compiler, the user-mode emulator, GoogleTest's source (built for the target) and
+# `file`. Target libraries, installed through Debian's multiarch beside the machine's own:
+# for the arithmetic MPFR, the C++ library and Google Benchmark; for the whole program Qt,
+# libxcb and libjpeg, and dpkg-shlibdeps reads the same libraries to fill in the package's
+# Depends.
+cross_host_packages() {
+  echo "g++-$CROSS_TRIPLET qemu-user-static googletest file"
+}
+cross_arithmetic_packages() {
+  echo "libmpfr-dev:$CROSS_ARCH libstdc++6:$CROSS_ARCH libbenchmark-dev:$CROSS_ARCH"
+}
+cross_program_packages() {
+  echo "qt6-base-dev:$CROSS_ARCH libxcb1-dev:$CROSS_ARCH libjpeg62-turbo-dev:$CROSS_ARCH"
+}
 
 # enable_foreign_architecture ARCH: lets dpkg and apt install ARCH's packages beside the
 # machine's own (dpkg --add-architecture), once.
