@@ -99,6 +99,38 @@ cross_program_packages() {
   echo "qt6-base-dev:$CROSS_ARCH libxcb1-dev:$CROSS_ARCH libjpeg62-turbo-dev:$CROSS_ARCH"
 }
 
+# multiarch_installable ARCH: whether ARCH's libraries can be installed beside the machine's
+# own. dpkg wants a multiarch library at the same version on every architecture, so ARCH's
+# C library must be at the machine's version; where Debian's security updates no longer
+# cover ARCH (s390x on Debian 12 since its long-term support began), it lags behind.
+multiarch_installable() {
+  local own theirs
+  own=$(dpkg-query -W -f='${Version}' "libc6:$(dpkg --print-architecture)")
+  theirs=$(apt-cache policy "libc6:$1" | awk '/Candidate:/ { print $2 }')
+  [ "$own" = "$theirs" ]
+}
+
+# Where they cannot: the arithmetic's libraries with what they need to run, unpacked (not
+# installed) into a folder of their own by unpack_target_root.
+cross_arithmetic_root_packages() {
+  echo libc6 libgcc-s1 libstdc++6 libgmp10 libgmp-dev libmpfr6 libmpfr-dev \
+    libbenchmark1debian libbenchmark-dev
+}
+
+# unpack_target_root ARCH DIR PACKAGE...: downloads ARCH's packages with apt (ARCH must be
+# a foreign architecture of dpkg) and unpacks them into DIR, once.
+unpack_target_root() {
+  local arch=$1 dir=$2 deb
+  shift 2
+  [ -f "$dir/.unpacked" ] && return 0
+  rm -rf "$dir" && mkdir -p "$dir/debs"
+  (cd "$dir/debs" && apt-get download -q "${@/%/:$arch}" 2>&1 | grep -v '^W: Download is performed unsandboxed')
+  for deb in "$dir"/debs/*.deb; do
+    dpkg-deb -x "$deb" "$dir"
+  done
+  touch "$dir/.unpacked"
+}
+
 # enable_foreign_architecture ARCH: lets dpkg and apt install ARCH's packages beside the
 # machine's own (dpkg --add-architecture), once.
 enable_foreign_architecture() {

@@ -23,6 +23,14 @@ set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/s390x-linux-gnu/pkgconfig:/usr/share/pkgconf
 # which loads the s390x libraries from the same multiarch folders.
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-s390x-static)
 
+# Debian 12's s390x libraries may lag behind the machine's own, which multiarch refuses:
+# -DCHARGE_TARGET_ROOT=DIR names a folder the target's packages were unpacked into
+# (scripts/cross-test does that), where they are found and qemu loads them from.
+if(CHARGE_TARGET_ROOT)
+  list(APPEND CMAKE_FIND_ROOT_PATH ${CHARGE_TARGET_ROOT})
+  set(CMAKE_CROSSCOMPILING_EMULATOR qemu-s390x-static -L ${CHARGE_TARGET_ROOT})
+endif()
+
 # Qt's build tools (moc, rcc and the like) are the machine's own: Qt 6 takes them from an
 # x86-64 Qt (qt6-base-dev) named as the host's.
 set(QT_HOST_PATH /usr)
