@@ -61,7 +61,7 @@ build_tree() {
 CROSS_ARCHITECTURES=(
   # arch   triplet                 emulator             file says         long double
   "arm64   aarch64-linux-gnu       qemu-aarch64-static  ARM aarch64"      # IEEE binary128
-  "i386    i686-linux-gnu          -                    Intel 80386"      # the x87's 80 bits
+  "i386    i686-linux-gnu          qemu-i386-static     Intel 80386"      # the x87's 80 bits
   "armhf   arm-linux-gnueabihf     qemu-arm-static      ARM, EABI5"       # double
   "ppc64el powerpc64le-linux-gnu   qemu-ppc64le-static  64-bit PowerPC"   # IBM double-double
   "s390x   s390x-linux-gnu         qemu-s390x-static    IBM S/390"        # binary128, big-endian

@@ -19,9 +19,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 # pkg-config reads the target's .pc files only.
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/i386-linux-gnu/pkgconfig:/usr/share/pkgconfig)
 
-# An x86-64 Linux kernel runs 32-bit x86 programs itself (IA-32 emulation), loading the
-# i386 libraries from the same multiarch folders: no emulator, and the tests run on the
-# processor's own x87.
+# Tests and other built programs run through the user-mode emulator (qemu-user-static),
+# which loads the i386 libraries from the same multiarch folders: an x86-64 kernel may run
+# them itself, but not every kernel lets it (IA-32 emulation is often switched off). qemu
+# computes the x87's instructions with its own emulation of the 80-bit format.
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-i386-static)
 
 # Qt's build tools (moc, rcc and the like) are the machine's own: Qt 6 takes them from an
 # x86-64 Qt (qt6-base-dev) named as the host's.
