@@ -69,8 +69,8 @@ struct X87 {
     return calc::ComputeChargeTime(capacity, current, separator);
   }
 };
-#endif
 
+// Only compare and write generate cases; check reads them.
 long CaseCount(int argc, char **argv, int at) {
   if (argc > at) {
     return std::atol(argv[at]);
@@ -94,6 +94,8 @@ template <class Visit> void ForEachCase(long count, Visit visit) {
     visit(differential::RandomCase(random));
   }
 }
+
+#endif
 
 // Counts and reports the cases whose outcomes differ; the first few in full.
 class Tally {
