@@ -3,6 +3,8 @@
 // The constants of the charge-time formula. Their exact binary values decide digits of the
 // result, so each keeps the format it is used in.
 
+#include "calc/extended_format.h"
+
 #include <bit>
 #include <cstdint>
 
@@ -14,8 +16,7 @@ inline constexpr double kChargeFactor = std::bit_cast<double>(std::uint64_t{0x3F
 inline constexpr float kOneHundred = 100.0F;
 inline constexpr float kSixty = 60.0F;
 
-// 0.01 rounded to nearest extended: significand 0xA3D70A3D70A3D70A, biased exponent
-// 0x3FF8, that is 0.0099999999999999999997967...
-inline constexpr long double kOneHundredth = 0xA3D70A3D70A3D70Ap-70L;
+// 0.01 rounded to nearest extended, that is 0.0099999999999999999997967...
+inline constexpr ExtendedFields kOneHundredth{0xA3D70A3D70A3D70A, 0x3FF8, false};
 
 } // namespace calc

@@ -4,10 +4,11 @@
 // hours and minutes, and the conversions between numbers and the texts the window shows.
 //
 // Every step runs in x87 extended precision, with the single and double roundings at fixed
-// points; those decide the digits shown (1100 mAh at 250 mA gives 6 hours 9 minutes). On
-// x86-64 the x87 computes them; every other processor, and x86-64 built with
-// -DCHARGE_PORTABLE_ARITHMETIC=ON, computes the same steps with an exact emulation of the
-// x87 (calc/emulation/), which the build selects by defining CHARGE_ARITHMETIC_EMULATED.
+// points; those decide the digits shown (1100 mAh at 250 mA gives 6 hours 9 minutes). The
+// steps are written once, in calculation_steps.h. On x86-64 and 32-bit x86 the x87 computes
+// them; every other processor, and x86 built with -DCHARGE_PORTABLE_ARITHMETIC=ON, computes
+// the same steps with an exact emulation of the x87 (calc/emulation/), which the build
+// selects by defining CHARGE_ARITHMETIC_EMULATED.
 // The emulation keeps the x87's status flags and control word itself; see
 // float_environment.h for what the functions below do with them.
 // Faults become errors (errors.h): invalid operation (EInvalidOp), division by zero
@@ -19,19 +20,26 @@
 // significand (ResetFloatingPointState() in float_environment.h sets that).
 
 #include "calc/errors.h"
+#include "calc/extended_format.h"
 
 #include <string>
 #include <string_view>
 
-// The functions that take or give a long double are inline with the emulation (see
-// calc/emulation/long_double_bridge.h).
-#if defined(CHARGE_ARITHMETIC_EMULATED)
-#define CHARGE_CALC_LONG_DOUBLE_API inline
-#else
-#define CHARGE_CALC_LONG_DOUBLE_API
-#endif
-
 namespace calc {
+
+// An extended value as the functions below take and give it. On the x87 path it is the
+// x87's own long double. With the emulation it is the value's fields: no long double but
+// the x87's holds every extended value (armhf's is a double, ppc64el's a pair of doubles),
+// so none passes through one.
+#if defined(CHARGE_ARITHMETIC_EMULATED)
+using ExtendedValue = ExtendedFields;
+inline ExtendedFields FieldsOf(ExtendedValue value) { return value; }
+inline ExtendedValue ExtendedValueOf(const ExtendedFields &fields) { return fields; }
+#else
+using ExtendedValue = long double;
+ExtendedFields FieldsOf(ExtendedValue value);
+ExtendedValue ExtendedValueOf(const ExtendedFields &fields);
+#endif
 
 struct HoursMinutes {
   double wholeHours, minutes;
@@ -46,16 +54,15 @@ struct ChargeTimeTexts {
 // digits taken while the exponent read so far is below 500), blanks, and nothing else.
 // Throws EConvertError quoting the whole text when it does not match or its value is beyond
 // the extended range.
-CHARGE_CALC_LONG_DOUBLE_API long double ParseNumberText(std::string_view text,
-                                                        char decimalSeparator);
+ExtendedValue ParseNumberText(std::string_view text, char decimalSeparator);
 
 // Rounds to single precision; subnormal and zero results are silent. Throws EOverflow when
 // the value lies outside the single range.
-CHARGE_CALC_LONG_DOUBLE_API float NarrowToSingle(long double value);
+float NarrowToSingle(ExtendedValue value);
 
 // capacity / current x 1.4, in extended precision. Throws EZeroDivide when the current is
 // zero and the capacity is not, EInvalidOp when both are zero.
-CHARGE_CALC_LONG_DOUBLE_API long double ChargeHours(float capacity, float current);
+ExtendedValue ChargeHours(float capacity, float current);
 
 // Whole hours (truncated toward zero) and minutes: the hundredths of an hour, truncated,
 // times 3/5 rounded up. Minutes lie in -59...60 and never carry into the hours.
@@ -64,7 +71,7 @@ HoursMinutes SplitHoursMinutes(double hours);
 // General format with 15 significant digits: a positional text for decimal exponents from
 // -4 to 14 ("6", "-0.5", "0.000123"), otherwise "1.39999998178755E15"; "0" for either zero;
 // "INF", "-INF" and "NAN".
-CHARGE_CALC_LONG_DOUBLE_API std::string FormatNumberText(long double value, char decimalSeparator);
+std::string FormatNumberText(ExtendedValue value, char decimalSeparator);
 
 // The whole calculation from the two field texts: the current is read and narrowed first,
 // then the capacity, so the current's error is the one reported when both fail. The caller
@@ -73,7 +80,3 @@ ChargeTimeTexts ComputeChargeTime(std::string_view capacityText, std::string_vie
                                   char decimalSeparator);
 
 } // namespace calc
-
-#if defined(CHARGE_ARITHMETIC_EMULATED)
-#include "calc/emulation/long_double_bridge.h"
-#endif

@@ -19,7 +19,7 @@ namespace calc {
 
 // The x87 denormal-operand flag, which <cfenv> has no name for. Elsewhere no flag stands
 // for it, and the bit above the <cfenv> flags keeps its place.
-#if defined(__x86_64__)
+#if defined(__x86_64__) || defined(__i386__)
 inline constexpr int kDenormalOperandFlag = 0x02;
 #else
 inline constexpr int kDenormalOperandFlag = (FE_ALL_EXCEPT << 1) & ~FE_ALL_EXCEPT;
@@ -52,7 +52,7 @@ int RaisedX87Flags() noexcept;
 int RaisedFloatingPointFlags() noexcept;
 void ClearFloatingPointFlags() noexcept;
 
-#elif defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#elif (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
 
 // The x87 status word's flags, with its stack-fault and error-summary bits.
 inline constexpr unsigned kX87StatusFlags = 0xFF;
@@ -70,10 +70,16 @@ inline int RaisedX87Flags() noexcept {
   return x87Status & kEveryFlag;
 }
 
+// 32-bit x86 without SSE (Debian's i386 baseline) runs its double arithmetic on the x87
+// too, and has no MXCSR to read.
 inline int RaisedFloatingPointFlags() noexcept {
+#if defined(__SSE__)
   std::uint32_t mxcsr;
   asm volatile("stmxcsr %0" : "=m"(mxcsr) : : "memory");
   return RaisedX87Flags() | static_cast<int>(mxcsr & static_cast<unsigned>(kEveryFlag));
+#else
+  return RaisedX87Flags();
+#endif
 }
 
 inline void ClearFloatingPointFlags() noexcept {
@@ -83,16 +89,18 @@ inline void ClearFloatingPointFlags() noexcept {
   if ((x87Status & kX87StatusFlags) != 0) {
     asm volatile("fnclex" : : : "memory");
   }
+#if defined(__SSE__)
   std::uint32_t mxcsr;
   asm volatile("stmxcsr %0" : "=m"(mxcsr) : : "memory");
   if ((mxcsr & static_cast<unsigned>(kEveryFlag)) != 0) {
     mxcsr &= ~static_cast<std::uint32_t>(kEveryFlag);
     asm volatile("ldmxcsr %0" : : "m"(mxcsr) : "memory");
   }
+#endif
 }
 
 #else
-#error "the x87 arithmetic needs x86-64 and GCC or Clang; other builds use the emulation"
+#error "the x87 arithmetic needs x86 and GCC or Clang; other builds use the emulation"
 #endif
 
 } // namespace calc

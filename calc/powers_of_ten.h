@@ -1,11 +1,7 @@
 #pragma once
 
-// Scaling by a power of ten in three steps, as both conversions do it:
-//   10^(|k| mod 32), then 10^(32 x ((|k| div 32) mod 16)), then 10^(512 x (|k| div 512)),
-// each applied in that order (multiplied for k > 0, divided for k < 0), each product or
-// quotient rounded to extended. The result is not always the correctly rounded one, and
-// the digits shown depend on exactly this sequence.
-//
+// The power-of-ten factors of the scaling in calc/calculation_steps.h (ScaleByPowerOfTen)
+// as x87 long double literals, for the x87 path: the numbers of power_of_ten_factors.h.
 // Each factor is the power of ten rounded to nearest extended (exact up to 1e27). The
 // literals were produced by exact integer rounding (calc/tools/generate_powers_of_ten.py);
 // the unit tests check every one against the correctly rounded decimal conversion.
@@ -13,7 +9,6 @@
 #include "calc/power_of_ten_factors.h"
 
 #include <array>
-#include <cstdlib>
 
 namespace calc {
 
@@ -83,31 +78,5 @@ inline constexpr std::array<long double, 10> kLargePowersOfTen = {{
     0xC46052028A20979Bp+13543L, // 1e4096
     0xAE3511626ED559F0p+15244L, // 1e4608
 }};
-
-// value x 10^exponent by the three steps above; |exponent| < kPowerOfTenLimit.
-inline long double ScaleByPowerOfTen(long double value, int exponent) {
-  const auto magnitude = static_cast<unsigned>(std::abs(exponent));
-  const long double small = kSmallPowersOfTen[magnitude % 32];
-  const unsigned medium = (magnitude / 32) % 16;
-  const unsigned large = magnitude / 512;
-  if (exponent >= 0) {
-    value *= small;
-    if (medium != 0) {
-      value *= kMediumPowersOfTen[medium];
-    }
-    if (large != 0) {
-      value *= kLargePowersOfTen[large];
-    }
-  } else {
-    value /= small;
-    if (medium != 0) {
-      value /= kMediumPowersOfTen[medium];
-    }
-    if (large != 0) {
-      value /= kLargePowersOfTen[large];
-    }
-  }
-  return value;
-}
 
 } // namespace calc

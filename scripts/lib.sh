@@ -59,14 +59,82 @@ build_tree() {
   cmake --build "$ROOT/$dir" --parallel "$(nproc)"
 }
 
-# What scripts/cross-test arm64 adds. Host tools: the cross compiler and the user-mode
-# emulator that runs arm64 programs here. arm64 libraries, installed through Debian's
-# multiarch beside the machine's own: for the arithmetic, MPFR (GoogleTest is built from
-# its source in /usr/src/googletest); for the whole program, Qt, libxcb and libjpeg, and
-# dpkg-shlibdeps reads the same libraries to fill in the arm64 package's Depends.
-CROSS_ARM64_HOST_PACKAGES=(g++-aarch64-linux-gnu qemu-user-static googletest file)
-CROSS_ARM64_ARITHMETIC_PACKAGES=(libmpfr-dev:arm64 libstdc++6:arm64)
-CROSS_ARM64_PROGRAM_PACKAGES=(qt6-base-dev:arm64 libxcb1-dev:arm64 libjpeg62-turbo-dev:arm64)
+# What scripts/cross-test builds for: Debian's architecture name, the GNU triplet of its
+# cross compiler (which names the toolchain file cmake/toolchains/TRIPLET.cmake), the
+# user-mode emulator that runs its programs here ("-": the x86-64 kernel runs them itself),
+# and how `file` names its processor, with what its long double is.
+CROSS_ARCHITECTURES=(
+  # arch   triplet                 emulator             file says         long double
+  "arm64   aarch64-linux-gnu       qemu-aarch64-static  ARM aarch64"      # IEEE binary128
+  "i386    i686-linux-gnu          qemu-i386-static     Intel 80386"      # the x87's 80 bits
+  "armhf   arm-linux-gnueabihf     qemu-arm-static      ARM, EABI5"       # double
+  "ppc64el powerpc64le-linux-gnu   qemu-ppc64le-static  64-bit PowerPC"   # IBM double-double
+  "s390x   s390x-linux-gnu         qemu-s390x-static    IBM S/390"        # binary128, big-endian
+)
+
+# cross_architecture ARCH: sets CROSS_ARCH, CROSS_TRIPLET, CROSS_EMULATOR (empty when the
+# kernel runs ARCH's programs itself) and CROSS_FILE_TYPE from the table; fails for an
+# architecture not in it.
+cross_architecture() {
+  local row arch triplet emulator filetype
+  for row in "${CROSS_ARCHITECTURES[@]}"; do
+    read -r arch triplet emulator filetype <<<"$row"
+    if [ "$arch" = "$1" ]; then
+      CROSS_ARCH=$arch CROSS_TRIPLET=$triplet CROSS_FILE_TYPE=$filetype
+      CROSS_EMULATOR=$([ "$emulator" = - ] || echo "$emulator")
+      return 0
+    fi
+  done
+  return 1
+}
+
+# The packages a cross build for CROSS_ARCH adds (after cross_architecture). Host tools: the
+# cross compiler, the user-mode emulator, GoogleTest's source (built for the target) and
+# `file`. Target libraries, installed through Debian's multiarch beside the machine's own:
+# for the arithmetic MPFR, the C++ library and Google Benchmark; for the whole program Qt,
+# libxcb and libjpeg, and dpkg-shlibdeps reads the same libraries to fill in the package's
+# Depends.
+cross_host_packages() {
+  echo "g++-$CROSS_TRIPLET qemu-user-static googletest file"
+}
+cross_arithmetic_packages() {
+  echo "libmpfr-dev:$CROSS_ARCH libstdc++6:$CROSS_ARCH libbenchmark-dev:$CROSS_ARCH"
+}
+cross_program_packages() {
+  echo "qt6-base-dev:$CROSS_ARCH libxcb1-dev:$CROSS_ARCH libjpeg62-turbo-dev:$CROSS_ARCH"
+}
+
+# multiarch_installable ARCH: whether ARCH's libraries can be installed beside the machine's
+# own. dpkg wants a multiarch library at the same version on every architecture, so ARCH's
+# C library must be at the machine's version; where Debian's security updates no longer
+# cover ARCH (s390x on Debian 12 since its long-term support began), it lags behind.
+multiarch_installable() {
+  local own theirs
+  own=$(dpkg-query -W -f='${Version}' "libc6:$(dpkg --print-architecture)")
+  theirs=$(apt-cache policy "libc6:$1" | awk '/Candidate:/ { print $2 }')
+  [ "$own" = "$theirs" ]
+}
+
+# Where they cannot: the arithmetic's libraries with what they need to run, unpacked (not
+# installed) into a folder of their own by unpack_target_root.
+cross_arithmetic_root_packages() {
+  echo libc6 libgcc-s1 libstdc++6 libgmp10 libgmp-dev libmpfr6 libmpfr-dev \
+    libbenchmark1debian libbenchmark-dev
+}
+
+# unpack_target_root ARCH DIR PACKAGE...: downloads ARCH's packages with apt (ARCH must be
+# a foreign architecture of dpkg) and unpacks them into DIR, once.
+unpack_target_root() {
+  local arch=$1 dir=$2 deb
+  shift 2
+  [ -f "$dir/.unpacked" ] && return 0
+  rm -rf "$dir" && mkdir -p "$dir/debs"
+  (cd "$dir/debs" && apt-get download -q "${@/%/:$arch}" 2>&1 | grep -v '^W: Download is performed unsandboxed')
+  for deb in "$dir"/debs/*.deb; do
+    dpkg-deb -x "$deb" "$dir"
+  done
+  touch "$dir/.unpacked"
+}
 
 # enable_foreign_architecture ARCH: lets dpkg and apt install ARCH's packages beside the
 # machine's own (dpkg --add-architecture), once.

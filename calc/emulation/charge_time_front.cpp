@@ -28,14 +28,12 @@ public:
 
 } // namespace
 
-namespace bridge {
-
 ExtendedFields ParseNumberText(std::string_view text, char decimalSeparator) {
   const NativeFaultScope scope;
   return emulated::ParseNumberText(text, decimalSeparator);
 }
 
-float NarrowToSingle(const ExtendedFields &value) {
+float NarrowToSingle(ExtendedFields value) {
   const NativeFaultScope scope;
   return emulated::NarrowToSingle(value);
 }
@@ -45,12 +43,10 @@ ExtendedFields ChargeHours(float capacity, float current) {
   return emulated::ChargeHours(capacity, current);
 }
 
-std::string FormatNumberText(const ExtendedFields &value, char decimalSeparator) {
+std::string FormatNumberText(ExtendedFields value, char decimalSeparator) {
   const NativeFaultScope scope;
   return emulated::FormatNumberText(value, decimalSeparator);
 }
-
-} // namespace bridge
 
 HoursMinutes SplitHoursMinutes(double hours) {
   const NativeFaultScope scope;

@@ -1,47 +1,42 @@
 #include "calc/emulation/emulated_charge_time.h"
 
+#include "calc/calculation_steps.h"
+#include "calc/emulation/emulated_arithmetic.h"
 #include "calc/emulation/emulated_status.h"
-#include "calc/emulation/emulated_steps.h"
 
 namespace calc::emulated {
 
+using Arithmetic = EmulatedArithmetic;
+
 ExtendedFields ParseNumberText(std::string_view text, char decimalSeparator) {
   const FaultScope scope;
-  return steps::ParseNumberText(text, decimalSeparator).Fields();
+  return steps::ParseNumberText<Arithmetic>(text, decimalSeparator).Fields();
 }
 
 float NarrowToSingle(const ExtendedFields &value) {
   const FaultScope scope;
-  return steps::NarrowToSingle(Extended(value));
+  return steps::NarrowToSingle<Arithmetic>(Extended(value));
 }
 
 ExtendedFields ChargeHours(float capacity, float current) {
   const FaultScope scope;
-  return steps::ChargeHours(capacity, current).Fields();
+  return steps::ChargeHours<Arithmetic>(capacity, current).Fields();
 }
 
 HoursMinutes SplitHoursMinutes(double hours) {
   const FaultScope scope;
-  return steps::SplitHoursMinutes(hours);
+  return steps::SplitHoursMinutes<Arithmetic>(hours);
 }
 
 std::string FormatNumberText(const ExtendedFields &value, char decimalSeparator) {
   const FaultScope scope;
-  return steps::FormatNumberText(value, decimalSeparator);
+  return steps::FormatNumberText<Arithmetic>(value, Extended(value), decimalSeparator);
 }
 
 ChargeTimeTexts ComputeChargeTime(std::string_view capacityText, std::string_view currentText,
                                   char decimalSeparator) {
   const FaultScope scope;
-  const float current =
-      steps::NarrowToSingle(steps::ParseNumberText(currentText, decimalSeparator));
-  const float capacity =
-      steps::NarrowToSingle(steps::ParseNumberText(capacityText, decimalSeparator));
-  const double hours = steps::ChargeHours(capacity, current).ToDouble();
-  const HoursMinutes split = steps::SplitHoursMinutes(hours);
-  return {
-      steps::FormatNumberText(Extended::FromDouble(split.wholeHours).Fields(), decimalSeparator),
-      steps::FormatNumberText(Extended::FromDouble(split.minutes).Fields(), decimalSeparator)};
+  return steps::ComputeChargeTime<Arithmetic>(capacityText, currentText, decimalSeparator);
 }
 
 } // namespace calc::emulated

@@ -181,9 +181,9 @@ ExtendedFields Extended::Fields() const {
 
 bool Extended::IsInfinity() const { return mpfr_inf_p(value_) != 0; }
 
-Extended Extended::Negated() const {
-  Extended negated(*this);
-  mpfr_neg(negated.value_, value_, MPFR_RNDN);
+Extended operator-(const Extended &a) {
+  Extended negated(a);
+  mpfr_neg(negated.value_, a.value_, MPFR_RNDN);
   return negated;
 }
 

@@ -42,9 +42,9 @@ public:
 
   ExtendedFields Fields() const;
   bool IsInfinity() const;
-  Extended Negated() const;
   Extended Magnitude() const;
 
+  friend Extended operator-(const Extended &a); // exact
   friend Extended operator+(const Extended &a, const Extended &b);
   friend Extended operator*(const Extended &a, const Extended &b);
   friend Extended operator/(const Extended &a, const Extended &b);

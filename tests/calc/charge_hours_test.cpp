@@ -1,6 +1,7 @@
 // The division and its faults, and which error a whole calculation reports first.
 
 #include "calc/charge_time.h"
+#include "extended_values.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,18 @@ namespace {
 
 TEST(ChargeHours, MultipliesTheRoundedQuotientByTheDoubleNearestOnePointFour) {
   // 1100 / 250 = 4.4 rounded to extended, times 1.3999999999999999111... rounded to
-  // extended. The expected values are written with their 64 significant bits, so that
-  // they mean the same where long double is wider than the x87 format.
-  EXPECT_EQ(calc::ChargeHours(1100.0F, 250.0F), 0xc.51eb851eb851b33p-1L);
-  EXPECT_EQ(calc::ChargeHours(-1.0F, 140.0F), -0xa.3d70a3d70a3d41ep-10L); // -1 / 140 x 1.4
-  EXPECT_EQ(calc::ChargeHours(0.0F, 250.0F), 0.0L);
-  // The extremes of single precision stay within the double range.
-  EXPECT_TRUE(std::isfinite(static_cast<double>(calc::ChargeHours(
-      std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min()))));
+  // extended, written with their 64 significant bits.
+  using calc::FieldsOf;
+  using extended_values::Exact;
+  EXPECT_EQ(FieldsOf(calc::ChargeHours(1100.0F, 250.0F)), Exact("0xc.51eb851eb851b33p-1"));
+  EXPECT_EQ(FieldsOf(calc::ChargeHours(-1.0F, 140.0F)),
+            Exact("-0xa.3d70a3d70a3d41ep-10")); // -1 / 140 x 1.4
+  EXPECT_EQ(FieldsOf(calc::ChargeHours(0.0F, 250.0F)), Exact(0.0));
+  // The extremes of single precision stay within the double range: 2^128 / 2^-149 x 1.4
+  // is below 2^278.
+  const calc::ExtendedFields extreme = FieldsOf(calc::ChargeHours(
+      std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min()));
+  EXPECT_EQ(extreme.BinaryExponent(), 277);
 }
 
 TEST(ChargeHours, ZeroCurrentIsDivisionByZero) {

@@ -5,10 +5,12 @@
 #include "calc/float_environment.h"
 
 #include "calc/charge_time.h"
+#include "extended_values.h"
 
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <string>
@@ -16,7 +18,9 @@
 
 namespace {
 
-constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
+using extended_values::Value;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 struct NamedCall {
   std::string name;
@@ -42,21 +46,23 @@ std::vector<NamedCall> CallsThatRaiseFlags() {
       {"parse overflow", IgnoringErrors([] { (void)calc::ParseNumberText("1e4999", '.'); })},
       {"parse long digits",
        IgnoringErrors([] { (void)calc::ParseNumberText(std::string(5000, '9'), '.'); })},
-      {"narrow inexact", IgnoringErrors([] { (void)calc::NarrowToSingle(0.1L); })},
-      {"narrow underflow", IgnoringErrors([] { (void)calc::NarrowToSingle(1e-50L); })},
-      {"narrow overflow", IgnoringErrors([] { (void)calc::NarrowToSingle(1e39L); })},
+      {"narrow inexact",
+       IgnoringErrors([] { (void)calc::NarrowToSingle(Value("0xc.ccccccccccccccdp-7")); })},
+      {"narrow underflow",
+       IgnoringErrors([] { (void)calc::NarrowToSingle(Value("0xe.f73d256a5c0f77dp-170")); })},
+      {"narrow overflow",
+       IgnoringErrors([] { (void)calc::NarrowToSingle(Value("0xb.c143fa4e250eb31p+126")); })},
       {"divide denormal",
        IgnoringErrors([tinySingle] { (void)calc::ChargeHours(tinySingle, 3.0F); })},
       {"divide by zero", IgnoringErrors([] { (void)calc::ChargeHours(5.0F, 0.0F); })},
       {"zero by zero", IgnoringErrors([] { (void)calc::ChargeHours(0.0F, 0.0F); })},
       {"split", IgnoringErrors([] { (void)calc::SplitHoursMinutes(6.159999999999999); })},
-      {"split NaN",
-       IgnoringErrors([] { (void)calc::SplitHoursMinutes(static_cast<double>(kNaN)); })},
-      {"format", IgnoringErrors([] { (void)calc::FormatNumberText(1.0L / 3.0L, '.'); })},
-      {"format tiny", IgnoringErrors([] {
-         (void)calc::FormatNumberText(std::numeric_limits<long double>::denorm_min(), '.');
-       })},
-      {"format NaN", IgnoringErrors([] { (void)calc::FormatNumberText(kNaN, '.'); })},
+      {"split NaN", IgnoringErrors([] { (void)calc::SplitHoursMinutes(kNaN); })},
+      {"format",
+       IgnoringErrors([] { (void)calc::FormatNumberText(Value("0xa.aaaaaaaaaaaaaabp-5"), '.'); })},
+      {"format tiny",
+       IgnoringErrors([] { (void)calc::FormatNumberText(Value(std::uint64_t{1}, -16445), '.'); })},
+      {"format NaN", IgnoringErrors([] { (void)calc::FormatNumberText(Value(kNaN), '.'); })},
       {"compute", IgnoringErrors([] { (void)calc::ComputeChargeTime("0.5", "0.1", '.'); })},
       {"compute overflow", IgnoringErrors([] { (void)calc::ComputeChargeTime("1", "1e39", '.'); })},
       {"compute divide by zero",
@@ -88,10 +94,12 @@ TEST_F(FloatEnvironment, NoCallLeavesAReportedFaultRaisedOrAControlChanged) {
 
 TEST_F(FloatEnvironment, FlagsRaisedBeforeACallAreNotItsFaults) {
   std::feraiseexcept(FE_ALL_EXCEPT);
-  EXPECT_EQ(calc::NarrowToSingle(250.0L), 250.0F);
+  EXPECT_EQ(calc::NarrowToSingle(Value(250.0)), 250.0F);
 
   std::feraiseexcept(FE_ALL_EXCEPT);
-  EXPECT_EQ(static_cast<double>(calc::ChargeHours(2000.0F, 200.0F)), 14.0);
+  // 10 x the double nearest 1.4, exact in extended.
+  EXPECT_EQ(calc::FieldsOf(calc::ChargeHours(2000.0F, 200.0F)),
+            extended_values::Exact(63050394783186940, -52));
 
   std::feraiseexcept(FE_ALL_EXCEPT);
   const calc::ChargeTimeTexts texts = calc::ComputeChargeTime("1100", "250", '.');

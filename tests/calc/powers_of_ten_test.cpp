@@ -4,6 +4,8 @@
 #include "calc/powers_of_ten.h"
 
 #include "calc/arithmetic_constants.h"
+#include "calc/calculation_steps.h"
+#include "calc/x87_arithmetic.h"
 
 #include <gtest/gtest.h>
 
@@ -32,13 +34,17 @@ TEST(PowersOfTen, EveryFactorIsTheNearestExtended) {
   ExpectPowersOfTen(calc::kLargePowersOfTen, 512);
 }
 
+long double ScaleByPowerOfTen(long double value, int exponent) {
+  return calc::steps::ScaleByPowerOfTen<calc::X87Arithmetic>(value, exponent);
+}
+
 TEST(PowersOfTen, ScalingUsesTheFactorsInOrder) {
   // 4929 = 1 + 32 x 10 + 512 x 9 (mod 16 of 154 is 10).
-  EXPECT_EQ(calc::ScaleByPowerOfTen(999.0L, 4929), 999.0L * 1e1L * 1e320L * 1e4608L);
-  EXPECT_EQ(calc::ScaleByPowerOfTen(999.0L, -4929), 999.0L / 1e1L / 1e320L / 1e4608L);
-  EXPECT_EQ(calc::ScaleByPowerOfTen(3.0L, 512), 3.0L * 1e512L);
-  EXPECT_EQ(calc::ScaleByPowerOfTen(3.0L, 64), 3.0L * 1e64L);
-  EXPECT_EQ(calc::ScaleByPowerOfTen(3.0L, 0), 3.0L);
+  EXPECT_EQ(ScaleByPowerOfTen(999.0L, 4929), 999.0L * 1e1L * 1e320L * 1e4608L);
+  EXPECT_EQ(ScaleByPowerOfTen(999.0L, -4929), 999.0L / 1e1L / 1e320L / 1e4608L);
+  EXPECT_EQ(ScaleByPowerOfTen(3.0L, 512), 3.0L * 1e512L);
+  EXPECT_EQ(ScaleByPowerOfTen(3.0L, 64), 3.0L * 1e64L);
+  EXPECT_EQ(ScaleByPowerOfTen(3.0L, 0), 3.0L);
 }
 
 struct ExtendedBits {
@@ -60,10 +66,11 @@ TEST(FormulaConstants, HaveTheirExactBinaryValues) {
   EXPECT_EQ(factorBits, 0x3FF6666666666666U);
   EXPECT_EQ(calc::kChargeFactor, 1.4);
 
-  const ExtendedBits hundredth = BitsOf(calc::kOneHundredth);
-  EXPECT_EQ(hundredth.significand, 0xA3D70A3D70A3D70AU);
-  EXPECT_EQ(hundredth.signAndExponent, 0x3FF8);
-  EXPECT_EQ(calc::kOneHundredth, std::strtold("0.01", nullptr));
+  const ExtendedBits hundredth = BitsOf(calc::X87Arithmetic::OneHundredth());
+  EXPECT_EQ(hundredth.significand, calc::kOneHundredth.significand);
+  EXPECT_EQ(hundredth.signAndExponent, calc::kOneHundredth.biasedExponent);
+  EXPECT_FALSE(calc::kOneHundredth.negative);
+  EXPECT_EQ(calc::X87Arithmetic::OneHundredth(), std::strtold("0.01", nullptr));
 
   EXPECT_EQ(calc::kOneHundred, 100.0F);
   EXPECT_EQ(calc::kSixty, 60.0F);

@@ -3,6 +3,7 @@
 // runs with "." and with "," as the decimal separator.
 
 #include "calc/charge_time.h"
+#include "extended_values.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,8 @@ TEST_P(WorkedExamples, EveryStageGivesTheTabledDigits) {
 
     const float current = calc::NarrowToSingle(calc::ParseNumberText(currentText, separator));
     const float capacity = calc::NarrowToSingle(calc::ParseNumberText(capacityText, separator));
-    const auto hours = static_cast<double>(calc::ChargeHours(capacity, current));
+    const double hours =
+        extended_values::NearestDouble(calc::FieldsOf(calc::ChargeHours(capacity, current)));
     EXPECT_EQ(hours, row.hours);
 
     const calc::HoursMinutes split = calc::SplitHoursMinutes(hours);
@@ -86,7 +88,8 @@ TEST(WorkedExamples, DecimalCommaReadsOnlyTheComma) {
   const calc::ChargeTimeTexts texts = calc::ComputeChargeTime("1100,5", "250", ',');
   EXPECT_EQ(texts.hours, "6");
   EXPECT_EQ(texts.minutes, "10");
-  EXPECT_EQ(static_cast<double>(calc::ChargeHours(1100.5F, 250.0F)), 6.1628);
+  EXPECT_EQ(extended_values::NearestDouble(calc::FieldsOf(calc::ChargeHours(1100.5F, 250.0F))),
+            6.1628);
 
   EXPECT_THROW(calc::ComputeChargeTime("1100.5", "250", ','), calc::EConvertError);
 }

@@ -4,7 +4,8 @@
 //   calc_differential compare [COUNT]   both implementations (x86-64 with the x87 path):
 //                                       every edge case and COUNT generated ones
 //   calc_differential write FILE [COUNT] the same cases with the x87 path's outcomes
-//   calc_differential check FILE         the emulation against such a file, on any machine
+//   calc_differential check FILE         the emulation against such a file, on any machine,
+//                                       and the x87 path too where it is built
 //
 // COUNT defaults to CHARGE_DIFFERENTIAL_CASES from the environment, else 50000 (the fast
 // sample); CHARGE_DIFFERENTIAL_SEED chooses other generated cases.
@@ -48,44 +49,28 @@ struct Emulated {
 };
 
 #if defined(CHARGE_DIFFERENTIAL_HAS_X87)
-// The x87 path through its public interface; long double is the x87 format here, so the
-// fields are its bits.
+// The x87 path through its public interface, whose long double values carry the fields.
 struct X87 {
-  static long double ValueOf(const calc::ExtendedFields &fields) {
-    const auto high =
-        static_cast<std::uint16_t>((fields.negative ? 0x8000 : 0) | fields.biasedExponent);
-    long double value = 0.0L;
-    std::memcpy(&value, &fields.significand, 8);
-    std::memcpy(reinterpret_cast<char *>(&value) + 8, &high, 2);
-    return value;
-  }
-  static calc::ExtendedFields FieldsOf(long double value) {
-    std::uint64_t significand = 0;
-    std::uint16_t high = 0;
-    std::memcpy(&significand, &value, 8);
-    std::memcpy(&high, reinterpret_cast<const char *>(&value) + 8, 2);
-    return {significand, high & 0x7FFF, (high & 0x8000) != 0};
-  }
   static calc::ExtendedFields Parse(std::string_view text, char separator) {
-    return FieldsOf(calc::ParseNumberText(text, separator));
+    return calc::FieldsOf(calc::ParseNumberText(text, separator));
   }
   static float Narrow(const calc::ExtendedFields &value) {
-    return calc::NarrowToSingle(ValueOf(value));
+    return calc::NarrowToSingle(calc::ExtendedValueOf(value));
   }
   static calc::ExtendedFields Charge(float capacity, float current) {
-    return FieldsOf(calc::ChargeHours(capacity, current));
+    return calc::FieldsOf(calc::ChargeHours(capacity, current));
   }
   static calc::HoursMinutes Split(double hours) { return calc::SplitHoursMinutes(hours); }
   static std::string Format(const calc::ExtendedFields &value, char separator) {
-    return calc::FormatNumberText(ValueOf(value), separator);
+    return calc::FormatNumberText(calc::ExtendedValueOf(value), separator);
   }
   static calc::ChargeTimeTexts Compute(std::string_view capacity, std::string_view current,
                                        char separator) {
     return calc::ComputeChargeTime(capacity, current, separator);
   }
 };
-#endif
 
+// Only compare and write generate cases; check reads them.
 long CaseCount(int argc, char **argv, int at) {
   if (argc > at) {
     return std::atol(argv[at]);
@@ -109,6 +94,8 @@ template <class Visit> void ForEachCase(long count, Visit visit) {
     visit(differential::RandomCase(random));
   }
 }
+
+#endif
 
 // Counts and reports the cases whose outcomes differ; the first few in full.
 class Tally {
@@ -144,6 +131,9 @@ int Check(const char *path) {
     return 2;
   }
   Tally tally;
+#if defined(CHARGE_DIFFERENTIAL_HAS_X87)
+  Tally x87Tally; // this machine's x87 (32-bit x86) against the file's
+#endif
   std::string line;
   while (std::getline(file, line)) {
     // The case, a tab, and the x87 path's outcome.
@@ -154,8 +144,15 @@ int Check(const char *path) {
       return 2;
     }
     tally.Add(c, line.substr(split + 1), differential::Outcome<Emulated>(c));
+#if defined(CHARGE_DIFFERENTIAL_HAS_X87)
+    x87Tally.Add(c, line.substr(split + 1), differential::Outcome<X87>(c));
+#endif
   }
-  return tally.Finish("emulation against the x87 path's outcomes");
+  int failed = tally.Finish("emulation against the x87 path's outcomes");
+#if defined(CHARGE_DIFFERENTIAL_HAS_X87)
+  failed |= x87Tally.Finish("this x87 path against the x87 path's outcomes");
+#endif
+  return failed;
 }
 
 } // namespace

@@ -120,12 +120,12 @@ std::string RandomDigits(std::mt19937_64 &random, int count) {
 int RandomExponent(std::mt19937_64 &random) {
   static constexpr std::array<int, 12> kEdges = {0,   27,  32,  38,   45,   308,
                                                  324, 500, 512, 4932, 4951, 5120};
-  const int edge = kEdges[random() % kEdges.size()];
+  const int edge = kEdges[static_cast<std::size_t>(random() % kEdges.size())];
   return edge + static_cast<int>(random() % 9) - 4;
 }
 
 std::string RandomNumberText(std::mt19937_64 &random, char separator) {
-  std::string text(random() % 8 == 0 ? random() % 3 : 0, ' ');
+  std::string text(random() % 8 == 0 ? static_cast<std::size_t>(random() % 3) : 0, ' ');
   switch (random() % 4) {
   case 0: text += '-'; break;
   case 1: text += '+'; break;
@@ -152,12 +152,13 @@ std::string RandomNumberText(std::mt19937_64 &random, char separator) {
       text += std::to_string(RandomExponent(random));
     }
   }
-  text.append(random() % 8 == 0 ? random() % 3 : 0, ' ');
+  text.append(random() % 8 == 0 ? static_cast<std::size_t>(random() % 3) : 0, ' ');
   if (random() % 10 == 0 && !text.empty()) {
     // A character the grammar may refuse, in any place.
     static constexpr std::string_view kStray = " +-.,eE9x";
-    const std::size_t at = random() % (text.size() + 1);
-    text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), kStray[random() % kStray.size()]);
+    const auto at = static_cast<std::size_t>(random() % (text.size() + 1));
+    text.insert(text.begin() + static_cast<std::ptrdiff_t>(at),
+                kStray[static_cast<std::size_t>(random() % kStray.size())]);
   }
   return text;
 }
@@ -172,7 +173,8 @@ std::pair<std::uint16_t, std::uint64_t> RandomExtended(std::mt19937_64 &random) 
   switch (random() % 5) {
   case 0: return {static_cast<std::uint16_t>(random()), random()};
   case 1: {
-    const auto &[high, significand] = kBoundaries[random() % kBoundaries.size()];
+    const auto &[high, significand] =
+        kBoundaries[static_cast<std::size_t>(random() % kBoundaries.size())];
     const std::uint64_t noise = random() % 3 == 0 ? random() % 5 : 0;
     return {high, random() % 2 == 0 ? significand + noise : significand - noise};
   }
@@ -214,7 +216,7 @@ float RandomSingle(std::mt19937_64 &random) {
                                                     std::numeric_limits<float>::denorm_min(),
                                                     std::numeric_limits<float>::quiet_NaN(),
                                                     std::numeric_limits<float>::signaling_NaN()};
-    return kEdges[random() % kEdges.size()];
+    return kEdges[static_cast<std::size_t>(random() % kEdges.size())];
   }
   default: return static_cast<float>(random() % 100000) / static_cast<float>(1 + random() % 1000);
   }

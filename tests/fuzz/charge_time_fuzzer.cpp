@@ -58,8 +58,11 @@ void CheckHoursText(const std::string &hours, char separator) {
       hours.find("INF") != std::string::npos) {
     Fail("whole hours text", hours);
   }
-  const long double value = calc::ParseNumberText(hours, separator);
-  if (!(value >= 1e15L || value <= -1e15L)) {
+  // |value| >= 10^15 = 0xE35FA931A0000000 x 2^-14, whose binary exponent is 49.
+  const calc::ExtendedFields value = calc::FieldsOf(calc::ParseNumberText(hours, separator));
+  const int e2 = value.BinaryExponent();
+  if (value.IsInfinityOrNaN() || value.IsZero() || e2 < 49 ||
+      (e2 == 49 && value.significand < 0xE35FA931A0000000)) {
     Fail("whole hours in exponent form below 10^15:", hours);
   }
 }
