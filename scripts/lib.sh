@@ -39,7 +39,8 @@ install_missing() {
   as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# build_tree DIR [cmake options...]: configures (once) and builds DIR.
+# build_tree DIR [cmake options...]: configures (once) and builds DIR: everything, or the
+# targets BUILD_TARGETS names (separated by spaces).
 # Compiles through ccache where it is installed; paths below the tree are hashed relative
 # to it, so clones in other folders share the cache.
 build_tree() {
@@ -51,17 +52,119 @@ build_tree() {
   fi
   cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
     "$@" >/dev/null
-  cmake --build "$ROOT/$dir" --parallel "$(nproc)"
+  # shellcheck disable=SC2086 # the targets are words
+  cmake --build "$ROOT/$dir" --parallel "$(nproc)" ${BUILD_TARGETS:+--target $BUILD_TARGETS}
 }
 
-# What scripts/cross-test arm64 adds. Host tools: the cross compiler and the user-mode
-# emulator that runs arm64 programs here. arm64 libraries, installed through Debian's
-# multiarch beside the machine's own: for the arithmetic, MPFR (GoogleTest is built from
-# its source in /usr/src/googletest); for the whole program, Qt, libxcb and libjpeg, and
-# dpkg-shlibdeps reads the same libraries to fill in the arm64 package's Depends.
-CROSS_ARM64_HOST_PACKAGES=(g++-aarch64-linux-gnu qemu-user-static googletest file)
-CROSS_ARM64_ARITHMETIC_PACKAGES=(libmpfr-dev:arm64 libstdc++6:arm64)
-CROSS_ARM64_PROGRAM_PACKAGES=(qt6-base-dev:arm64 libxcb1-dev:arm64 libjpeg62-turbo-dev:arm64)
+# What scripts/cross-test builds for: Debian's architecture name, the GNU triplet of its
+# cross compiler (which names the toolchain file cmake/toolchains/TRIPLET.cmake), the
+# user-mode emulator that runs its programs here ("-": the x86-64 kernel runs them itself),
+# and how `file` names its processor, with what its long double is.
+CROSS_ARCHITECTURES=(
+  # arch   triplet                 emulator             file says         long double
+  "arm64   aarch64-linux-gnu       qemu-aarch64-static  ARM aarch64"      # IEEE binary128
+  "i386    i686-linux-gnu          -                    Intel 80386"      # the x87's 80 bits
+  "armhf   arm-linux-gnueabihf     qemu-arm-static      ARM, EABI5"       # double
+  "ppc64el powerpc64le-linux-gnu   qemu-ppc64le-static  64-bit PowerPC"   # IBM double-double
+  "s390x   s390x-linux-gnu         qemu-s390x-static    IBM S/390"        # binary128, big-endian
+)
+
+# cross_architecture ARCH: sets CROSS_ARCH, CROSS_TRIPLET, CROSS_EMULATOR (empty when the
+# kernel runs ARCH's programs itself) and CROSS_FILE_TYPE from the table; fails for an
+# architecture not in it.
+cross_architecture() {
+  local row arch triplet emulator filetype
+  for row in "${CROSS_ARCHITECTURES[@]}"; do
+    read -r arch triplet emulator filetype <<<"$row"
+    if [ "$arch" = "$1" ]; then
+      CROSS_ARCH=$arch CROSS_TRIPLET=$triplet CROSS_FILE_TYPE=$filetype
+      CROSS_EMULATOR=$([ "$emulator" = - ] || echo "$emulator")
+      return 0
+    fi
+  done
+  return 1
+}
+
+# The packages a cross build for CROSS_ARCH adds (after cross_architecture). Host tools: the
+# cross compiler, the user-mode emulator, GoogleTest's source (built for the target) and
+# `file`. Target libraries, installed through Debian's multiarch beside the machine's own:
+# for the arithmetic MPFR, the C++ library and Google Benchmark; for the whole program Qt,
+# libxcb and libjpeg, and dpkg-shlibdeps reads the same libraries to fill in the package's
+# Depends.
+cross_host_packages() {
+  echo "g++-$CROSS_TRIPLET qemu-user-static googletest file"
+}
+cross_arithmetic_packages() {
+  echo "libmpfr-dev:$CROSS_ARCH libstdc++6:$CROSS_ARCH libbenchmark-dev:$CROSS_ARCH"
+}
+cross_program_packages() {
+  echo "qt6-base-dev:$CROSS_ARCH libxcb1-dev:$CROSS_ARCH libjpeg62-turbo-dev:$CROSS_ARCH"
+}
+
+# Where a foreign architecture's libraries cannot come through multiarch, the program is
+# built against a private root of its packages instead (make_sysroot): Debian's security
+# archive carries no s390x, so s390x's libc6 and others lag the machine's own, and dpkg
+# installs a library of several architectures only at one version. What goes in the root,
+# besides what these pull in:
+CROSS_SYSROOT_PACKAGES=(libc6-dev libstdc++-12-dev libmpfr-dev qt6-base-dev libxcb1-dev
+                        libjpeg62-turbo-dev)
+
+# make_sysroot ARCH DIR PACKAGE...: DIR becomes a root holding ARCH's Debian packages and
+# what they depend on, unpacked without running anything of theirs, from the archive this
+# machine uses. Made again only when the list changes.
+make_sysroot() {
+  local arch=$1 dir=$2; shift 2
+  local want="$arch $*" suite
+  if [ -f "$dir/.made-for" ] && [ "$(cat "$dir/.made-for")" = "$want" ]; then
+    return 0
+  fi
+  suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  echo "Making a root of $arch packages in $dir (mmdebstrap; a few minutes)"
+  as_root rm -rf "$dir"
+  as_root mmdebstrap --quiet --variant=extract --mode=root --arch="$arch" --format=directory \
+    --skip=cleanup/apt/cache --include="$(IFS=,; echo "$*")" "$suite" "$dir" \
+    "deb http://deb.debian.org/debian $suite main" \
+    "deb http://deb.debian.org/debian $suite-updates main"
+  register_sysroot_packages "$dir"
+  # Fonts and their configuration are the machine's own: qemu opens a path in the root
+  # only where the root has it, so a program run there measures and draws its text with
+  # the same faces as one built for this machine.
+  as_root rm -rf "$dir/etc/fonts" "$dir/usr/share/fonts" "$dir/var/cache/fontconfig"
+  echo "$want" >"$dir/.made-for"
+}
+
+# register_sysroot_packages DIR: records every package unpacked in DIR as installed in
+# DIR's own dpkg database, with its files listed by their path on this machine (under
+# DIR) and its shlibs and symbols files, so that dpkg-shlibdeps --admindir=DIR/var/lib/dpkg
+# finds which package each library comes from and the version a binary needs.
+register_sysroot_packages() {
+  local dir=$1 admin="$1/var/lib/dpkg" control deb name file
+  control=$(mktemp -d)
+  : >"$admin/status"
+  echo 1 >"$admin/info/format" # files named package:architecture.list and so on
+  for deb in "$dir"/var/cache/apt/archives/*.deb; do
+    name=$(dpkg-deb -f "$deb" Package)
+    # dpkg names the files of a package that may be installed for several
+    # architectures after the package and its architecture.
+    if [ "$(dpkg-deb -f "$deb" Multi-Arch)" = same ]; then
+      name="$name:$(dpkg-deb -f "$deb" Architecture)"
+    fi
+    { dpkg-deb -f "$deb"; echo "Status: install ok installed"; echo; } >>"$admin/status"
+    rm -rf "${control:?}"/*
+    dpkg-deb -e "$deb" "$control"
+    for file in shlibs symbols; do
+      if [ -f "$control/$file" ]; then cp "$control/$file" "$admin/info/$name.$file"; fi
+    done
+    # Only libraries are looked up, and only packages with shlibs or symbols hold them.
+    if [ -f "$control/shlibs" ] || [ -f "$control/symbols" ]; then
+      dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -e 's|/$||' -e '/^\.$/d' -e "s|^\.|$dir|" \
+        >"$admin/info/$name.list"
+    else
+      : >"$admin/info/$name.list"
+    fi
+  done
+  rm -rf "$control"
+}
 
 # enable_foreign_architecture ARCH: lets dpkg and apt install ARCH's packages beside the
 # machine's own (dpkg --add-architecture), once.
