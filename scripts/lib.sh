@@ -128,8 +128,10 @@ make_sysroot() {
   register_sysroot_packages "$dir"
   # Fonts and their configuration are the machine's own: qemu opens a path in the root
   # only where the root has it, so a program run there measures and draws its text with
-  # the same faces as one built for this machine.
+  # the same faces as one built for this machine. Its font caches, which differ with the
+  # byte order and word size, go in the root.
   as_root rm -rf "$dir/etc/fonts" "$dir/usr/share/fonts" "$dir/var/cache/fontconfig"
+  as_root mkdir -p "$dir/var/cache/fontconfig"
   echo "$want" >"$dir/.made-for"
 }
 
