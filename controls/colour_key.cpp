@@ -78,6 +78,9 @@ std::vector<Run> RunsOfScaledRow(const QImage &image, int logicalY, int logicalW
 } // namespace
 
 QRegion RegionWithoutColour(const QImage &source, QRgb key) {
+  // Rows of Format_RGB32 are 32-bit words 0xffRRGGBB in the machine's own byte order, so
+  // they read as QRgb words on a big-endian processor too. A byte format (RGB888,
+  // RGBX8888) would not: it is converted here first.
   const QImage image = source.convertToFormat(QImage::Format_RGB32);
   const qreal scale = source.devicePixelRatio();
   const int width = static_cast<int>(std::lround(image.width() / scale));

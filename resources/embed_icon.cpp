@@ -1,5 +1,6 @@
 // Build-time tool: writes the pixels of a square PNG as a C++ array, the program's icon as
-// main_icon.h declares it.
+// main_icon.h declares it. It writes the words' values, not their bytes, so the array
+// means the same on a processor of either byte order.
 //
 //     charge_embed_icon <icon.png> <size> <out.cpp>
 

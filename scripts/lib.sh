@@ -44,7 +44,8 @@ install_missing() {
   as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# build_tree DIR [cmake options...]: configures (once) and builds DIR.
+# build_tree DIR [cmake options...]: configures (once) and builds DIR: everything, or the
+# targets BUILD_TARGETS names (separated by spaces).
 # Compiles through ccache where it is installed; paths below the tree are hashed relative
 # to it, so clones in other folders share the cache.
 build_tree() {
@@ -56,7 +57,8 @@ build_tree() {
   fi
   cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
     "$@" >/dev/null
-  cmake --build "$ROOT/$dir" --parallel "$(nproc)"
+  # shellcheck disable=SC2086 # the targets are words
+  cmake --build "$ROOT/$dir" --parallel "$(nproc)" ${BUILD_TARGETS:+--target $BUILD_TARGETS}
 }
 
 # What scripts/cross-test builds for: Debian's architecture name, the GNU triplet of its
@@ -134,6 +136,77 @@ unpack_target_root() {
     dpkg-deb -x "$deb" "$dir"
   done
   touch "$dir/.unpacked"
+}
+
+# Where a foreign architecture's libraries cannot come through multiarch, the program is
+# built against a private root of its packages instead (make_sysroot): Debian's security
+# archive carries no s390x, so s390x's libc6 and others lag the machine's own, and dpkg
+# installs a library of several architectures only at one version. What goes in the root,
+# besides what these pull in:
+CROSS_SYSROOT_PACKAGES=(libc6-dev libstdc++-12-dev libmpfr-dev qt6-base-dev libxcb1-dev
+                        libjpeg62-turbo-dev)
+
+# make_sysroot ARCH DIR PACKAGE...: DIR becomes a root holding ARCH's Debian packages and
+# what they depend on, unpacked without running anything of theirs, from the archive this
+# machine uses. Made again only when the list changes.
+make_sysroot() {
+  local arch=$1 dir=$2; shift 2
+  local want="$arch $*" suite
+  if [ -f "$dir/.made-for" ] && [ "$(cat "$dir/.made-for")" = "$want" ]; then
+    return 0
+  fi
+  suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  # The archive this machine installs from, as its own apt sources name it.
+  local sources=() file
+  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+    [ -f "$file" ] && sources+=("$file")
+  done
+  echo "Making a root of $arch packages in $dir (mmdebstrap; a few minutes)"
+  as_root rm -rf "$dir"
+  as_root mmdebstrap --quiet --variant=extract --mode=root --arch="$arch" --format=directory \
+    --skip=cleanup/apt/cache --include="$(IFS=,; echo "$*")" "$suite" "$dir" \
+    "${sources[@]}"
+  register_sysroot_packages "$dir"
+  # Fonts and their configuration are the machine's own: qemu opens a path in the root
+  # only where the root has it, so a program run there measures and draws its text with
+  # the same faces as one built for this machine. Its font caches, which differ with the
+  # byte order and word size, go in the root.
+  as_root rm -rf "$dir/etc/fonts" "$dir/usr/share/fonts" "$dir/var/cache/fontconfig"
+  as_root mkdir -p "$dir/var/cache/fontconfig"
+  echo "$want" >"$dir/.made-for"
+}
+
+# register_sysroot_packages DIR: records every package unpacked in DIR as installed in
+# DIR's own dpkg database, with its files listed by their path on this machine (under
+# DIR) and its shlibs and symbols files, so that dpkg-shlibdeps --admindir=DIR/var/lib/dpkg
+# finds which package each library comes from and the version a binary needs.
+register_sysroot_packages() {
+  local dir=$1 admin="$1/var/lib/dpkg" control deb name file
+  control=$(mktemp -d)
+  : >"$admin/status"
+  echo 1 >"$admin/info/format" # files named package:architecture.list and so on
+  for deb in "$dir"/var/cache/apt/archives/*.deb; do
+    name=$(dpkg-deb -f "$deb" Package)
+    # dpkg names the files of a package that may be installed for several
+    # architectures after the package and its architecture.
+    if [ "$(dpkg-deb -f "$deb" Multi-Arch)" = same ]; then
+      name="$name:$(dpkg-deb -f "$deb" Architecture)"
+    fi
+    { dpkg-deb -f "$deb"; echo "Status: install ok installed"; echo; } >>"$admin/status"
+    rm -rf "${control:?}"/*
+    dpkg-deb -e "$deb" "$control"
+    for file in shlibs symbols; do
+      if [ -f "$control/$file" ]; then cp "$control/$file" "$admin/info/$name.$file"; fi
+    done
+    # Only libraries are looked up, and only packages with shlibs or symbols hold them.
+    if [ -f "$control/shlibs" ] || [ -f "$control/symbols" ]; then
+      dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -e 's|/$||' -e '/^\.$/d' -e "s|^\.|$dir|" \
+        >"$admin/info/$name.list"
+    else
+      : >"$admin/info/$name.list"
+    fi
+  done
+  rm -rf "$control"
 }
 
 # enable_foreign_architecture ARCH: lets dpkg and apt install ARCH's packages beside the

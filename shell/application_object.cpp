@@ -21,6 +21,8 @@ TApplication::TApplication(const char *programPath)
   TheApplication = this;
   title_ =
       DeriveApplicationTitle(QDir::toNativeSeparators(applicationFilePath()), QDir::separator());
+  // The icon's pixels are 0xAARRGGBB words, and Format_ARGB32 is a format of words in
+  // the machine's own byte order: the same picture on a big-endian processor.
   setWindowIcon(
       QIcon(QPixmap::fromImage(QImage(reinterpret_cast<const uchar *>(main_icon::kPixels),
                                       main_icon::kSize, main_icon::kSize, QImage::Format_ARGB32))));

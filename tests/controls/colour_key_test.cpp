@@ -5,6 +5,9 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <vector>
+
 namespace {
 constexpr QRgb kKey = qRgb(255, 0, 255);
 
@@ -76,6 +79,49 @@ TEST(ShapeOutline, CoversExactlyTheOutermostPixelsAtAnyScale) {
     }
     EXPECT_EQ(image.pixel(outline, middle), qRgb(255, 0, 0));
     EXPECT_EQ(image.pixel(last - outline, middle), qRgb(255, 0, 0));
+  }
+}
+} // namespace
+
+namespace {
+// The colour key reads rows of Format_RGB32 as whole QRgb words. That holds on every
+// processor because Qt keeps the 32-bit formats as words in the machine's own byte order,
+// unlike the byte formats, whose bytes come in a fixed order. A big-endian machine is
+// where reading one as the other goes wrong.
+TEST(PixelLayout, WordFormatsFollowTheMachineByteOrderAndByteFormatsDoNot) {
+  const QRgb colour = qRgb(0x11, 0x22, 0x33);
+  auto bytesOf = [colour](QImage::Format format) {
+    QImage image(1, 1, format);
+    image.setPixel(0, 0, colour);
+    const uchar *bits = image.constBits();
+    return std::vector<int>(bits, bits + image.depth() / 8);
+  };
+  const std::vector<int> word = std::endian::native == std::endian::little
+                                    ? std::vector<int>{0x33, 0x22, 0x11, 0xff}
+                                    : std::vector<int>{0xff, 0x11, 0x22, 0x33};
+  EXPECT_EQ(bytesOf(QImage::Format_RGB32), word);
+  EXPECT_EQ(bytesOf(QImage::Format_ARGB32), word);
+  EXPECT_EQ(bytesOf(QImage::Format_RGBX8888), (std::vector<int>{0x11, 0x22, 0x33, 0xff}));
+  EXPECT_EQ(bytesOf(QImage::Format_RGB888), (std::vector<int>{0x11, 0x22, 0x33}));
+}
+
+// A render in any format cuts out the same points: the key and its near misses differ in
+// one channel each, so a channel read from the wrong byte shows.
+TEST(RegionWithoutColour, IsTheSameForAnyPixelFormat) {
+  constexpr QRgb key = qRgb(0x10, 0x80, 0xf0); // no two channels alike
+  QImage pattern(5, 3, QImage::Format_RGB32);
+  pattern.fill(key);
+  pattern.setPixel(1, 0, qRgb(0xf0, 0x80, 0x10)); // the key's channels reversed
+  pattern.setPixel(2, 1, qRgb(0x10, 0x80, 0xf1));
+  pattern.setPixel(3, 1, qRgb(0x11, 0x80, 0xf0));
+  pattern.setPixel(0, 2, qRgb(0x10, 0x81, 0xf0));
+  const QRegion expected = QRegion(1, 0, 1, 1) + QRegion(2, 1, 2, 1) + QRegion(0, 2, 1, 1);
+  for (const QImage::Format format :
+       {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied,
+        QImage::Format_RGBX8888, QImage::Format_RGBA8888, QImage::Format_RGB888,
+        QImage::Format_BGR888}) {
+    SCOPED_TRACE(format);
+    EXPECT_EQ(RegionWithoutColour(pattern.convertToFormat(format), key), expected);
   }
 }
 } // namespace

@@ -5,6 +5,7 @@ user drives it. Positions are window-relative, as stored in the window's definit
 import contextlib
 import os
 import subprocess
+import time
 
 from xsession import ACCESSIBILITY_ENV, Rect, accessible_windows, charge_exe, poll
 
@@ -47,6 +48,9 @@ RUSSIAN = {(42, 95): "Ёмкость аккумов ma/h", (66, 122): "Ток з
 # ImageMagick's (another inverse DCT: a few levels).
 PHOTOS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources")
 PHOTO_TOLERANCE = 4
+# (help label point, photograph file, where the photograph shows)
+CELLS_HELP = ((285, 100), "image2.jpg", Rect(360, 8, 193, 193))
+CHARGER_HELP = ((285, 124), "image1.jpg", Rect(360, 32, 193, 193))
 
 
 @contextlib.contextmanager
@@ -79,9 +83,11 @@ class Charge:
 
     def __init__(self, xs, exe=None, accessible=True, env=None, wrapper=()):
         self.xs = xs
+        started = time.monotonic()
         self.app = xs.launch([*wrapper, exe or charge_exe()],
                              env={**(ACCESSIBILITY_ENV if accessible else {}), **(env or {})})
         self.win = self.app.wait_window()
+        self.seconds_to_window = time.monotonic() - started  # launched to painted
         self.win.wait_focused()
         if accessible:
             poll(lambda: any(a.depth == 2 for a in self.app.accessible_tree()),

@@ -4,9 +4,9 @@ server with a real window manager, driven with xdotool as a user would."""
 import time
 import unittest
 
-from charge_window import (BARE_PANEL_POINT, CLOSE_SQUARE, KEY_COLOUR, MINIMISE_CIRCLE, PANEL,
-                           PANEL_FILL, PHOTO_TOLERANCE, WINDOW, Charge, centre, decoded_photo,
-                           shifted)
+from charge_window import (BARE_PANEL_POINT, CELLS_HELP, CHARGER_HELP, CLOSE_SQUARE, KEY_COLOUR,
+                           MINIMISE_CIRCLE, PANEL, PANEL_FILL, PHOTO_TOLERANCE, WINDOW, Charge,
+                           centre, decoded_photo, shifted)
 from xsession import Rect, XSession, poll
 
 DESKTOP = (40, 110, 60)  # a colour the program draws nowhere
@@ -14,9 +14,6 @@ DESKTOP = (40, 110, 60)  # a colour the program draws nowhere
 START = WINDOW[:2]
 FAR_PANEL_POINT = (380, 240)  # bare panel too, near its bottom right corner
 SECOND_PANEL_POINT = (400, 150)  # bare panel, looked at to see where the panel is
-# (help label point, photograph file, where the photograph shows)
-CELLS_HELP = ((285, 100), "image2.jpg", Rect(360, 8, 193, 193))
-CHARGER_HELP = ((285, 124), "image1.jpg", Rect(360, 32, 193, 193))
 PICTURES_AREA = Rect(360, 8, 193, 217)  # where either photograph may show
 
 # The program measures the cursor's offset from the window every 100 ms; a drag keeps the
