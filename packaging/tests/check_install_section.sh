@@ -7,7 +7,8 @@
 #             then checks that the package is installed, that `charge` starts and, with no
 #             display, says so and ends with status 0, and that removing it leaves nothing
 #             of it. Downloads a few hundred megabytes and builds the program from nothing:
-#             about 15 minutes here, so only `scripts/test install-section` runs it.
+#             about half an hour on a busy 2-core machine, so only `scripts/test
+#             install-section` runs it.
 # SOURCE_DIR is the tree's top (by default the one holding this script).
 set -euo pipefail
 
