@@ -15,6 +15,14 @@
 // none. A left press on a text field or check box keeps the mouse with that control until
 // the release, as the desktop's own controls do, so dragging out of one never reaches the
 // panel. Standard controls still get Qt mouse events and keep their own behaviour.
+//
+// The second press of a double-click reaches a self-drawn control as a press carrying
+// ssDouble, which raises OnMouseDown and arms no click, so a double-click clicks once; a
+// text field or check box gets Qt's double-click event in its place. A press of any button
+// on a text field or check box gives it the keyboard focus; a press anywhere else leaves
+// the focus where it was.
+//
+// These rules are written here alone; tests/controls/mouse_router_test.cpp pins them.
 
 #include <QObject>
 #include <QPoint>

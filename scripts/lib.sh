@@ -3,12 +3,16 @@
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# What building and running needs: the arithmetic's emulation of the x87 (every processor but
-# x86-64, and x86-64 with -DCHARGE_PORTABLE_ARITHMETIC=ON) is built on GNU MPFR; ccache
-# lets a build take what an earlier one (another clone, a cleaned tree) compiled.
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config ccache qt6-base-dev libxcb1-dev
-                libjpeg62-turbo-dev libmpfr-dev fonts-liberation libgtest-dev libgmock-dev
-                libbenchmark-dev)
+# What building the Debian package needs, without the tests (README, "Install", lists the
+# same names; a test holds the two together): the arithmetic's emulation of the x87 is
+# built on GNU MPFR, CPack's Debian generator runs dpkg-shlibdeps (dpkg-dev) and `file`.
+PACKAGE_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev
+                        libjpeg62-turbo-dev libmpfr-dev dpkg-dev file)
+# What building and running everything needs: the tests, the benchmarks, the captions'
+# font; ccache lets a build take what an earlier one (another clone, a cleaned tree, another
+# build tree of the same sources) compiled.
+BUILD_PACKAGES=("${PACKAGE_BUILD_PACKAGES[@]}" ccache fonts-liberation libgtest-dev
+                libgmock-dev libbenchmark-dev)
 # What the tests add: a real X server, a window manager, input and screenshot tools,
 # a session bus, the accessibility bus and its Python client (tests read the window as a
 # screen reader does), a real screen reader with a speech server whose speech goes
@@ -19,7 +23,7 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config ccache qt6-base-dev libxcb1-dev
 TEST_PACKAGES=(xvfb openbox xdotool xclip x11-utils imagemagick python3 python3-xlib
                dbus dbus-x11 clang libclang-rt-14-dev
                python3-pyatspi at-spi2-core orca speech-dispatcher
-               speech-dispatcher-audio-plugins desktop-file-utils appstream dpkg-dev
+               speech-dispatcher-audio-plugins desktop-file-utils appstream
                lintian man-db groff-base clang-format weston xwayland qt6-wayland
                python3-gi gir1.2-gtk-3.0)
 
@@ -44,21 +48,30 @@ install_missing() {
   as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# build_tree DIR [cmake options...]: configures (once) and builds DIR: everything, or the
-# targets BUILD_TARGETS names (separated by spaces).
-# Compiles through ccache where it is installed; paths below the tree are hashed relative
-# to it, so clones in other folders share the cache.
+# build_tree DIR [cmake options...] [--target TARGET...]: configures DIR when it is new or
+# options are given, and builds the targets named, or all of it. A tree configured before
+# and built without options is only built (the build configures again what changed), so
+# that two builds of it side by side never write its configuration at the same time.
+# Compiles through ccache where it is installed, one cache for every tree: paths below the
+# tree are hashed relative to it, so clones in other folders share it too.
 build_tree() {
   local dir=$1; shift
-  local launcher=()
+  local options=() targets=() launcher=()
+  while [ $# -gt 0 ]; do
+    if [ "$1" = --target ]; then shift; targets=("$@"); break; fi
+    options+=("$1"); shift
+  done
   if command -v ccache >/dev/null; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
     export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=true
   fi
-  cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
-    "$@" >/dev/null
-  # shellcheck disable=SC2086 # the targets are words
-  cmake --build "$ROOT/$dir" --parallel "$(nproc)" ${BUILD_TARGETS:+--target $BUILD_TARGETS}
+  if [ ! -f "$ROOT/$dir/build.ninja" ] || [ ${#options[@]} -gt 0 ]; then
+    cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
+      "${options[@]}" >/dev/null
+  fi
+  local build=(cmake --build "$ROOT/$dir" --parallel "$(nproc)")
+  [ ${#targets[@]} -eq 0 ] || build+=(--target "${targets[@]}")
+  "${build[@]}"
 }
 
 # What scripts/cross-test builds for: Debian's architecture name, the GNU triplet of its

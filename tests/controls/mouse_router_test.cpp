@@ -119,6 +119,7 @@ protected:
       case QEvent::MouseButtonPress: HearMouse(watched, "Press", event, standard); break;
       case QEvent::MouseButtonRelease: HearMouse(watched, "Release", event, standard); break;
       case QEvent::MouseMove: HearMouse(watched, "Move", event, standard); break;
+      case QEvent::MouseButtonDblClick: HearMouse(watched, "DoubleClick", event, standard); break;
       case QEvent::Enter: test->Hear(Entry(watched, "Enter"), true); break;
       case QEvent::Leave: test->Hear(Entry(watched, "Leave"), true); break;
       default: break;
@@ -292,6 +293,62 @@ INSTANTIATE_TEST_SUITE_P(OnABareForm, MouseRouterGestures, ::testing::ValuesIn(k
                          [](const ::testing::TestParamInfo<Gesture> &instance) {
                            return std::string(instance.param.id);
                          });
+
+// Qt's double-click: press, release, a second press flagged as the double-click's, the
+// double-click event, release. A self-drawn control hears the second press as a press
+// carrying ssDouble that arms no click, so a double-click clicks once; a standard control
+// hears Qt's double-click event in its place, as Qt's own widgets expect.
+TEST_F(MouseRouterContract, ADoubleClickIsOnePressFlaggedDoubleAfterTheFirst) {
+  const struct {
+    const char *what;
+    QPoint at;
+    std::vector<std::string> heard;
+  } cases[] = {
+      {"on a shape", {150, 140}, {"Panel.Down L 140,130", "Panel.Click", "Panel.Down LD 140,130"}},
+      {"in a text field",
+       {50, 40},
+       {"Field.Press L", "Field.Release", "Field.DoubleClick L", "Field.Release"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    QTest::mouseMove(window, c.at);
+    heard.clear();
+    QTest::mouseDClick(window, Qt::LeftButton, {}, c.at);
+    EXPECT_EQ(heard, c.heard);
+    EXPECT_EQ(form->CaptureHolder(), nullptr);
+  }
+}
+
+// A press of any button on a text field or check box gives it the keyboard focus, as Qt
+// gives it to a control that takes the focus by clicking; a press anywhere else leaves the
+// focus where it was.
+TEST_F(MouseRouterContract, APressFocusesTheFieldOrBoxItReaches) {
+  const struct {
+    const char *what;
+    QPoint at;
+    Qt::MouseButton button;
+    const char *focus;
+  } cases[] = {
+      {"a left press in the text field", {50, 40}, Qt::LeftButton, "Field"},
+      {"a left press on a check box's indicator", {23, 68}, Qt::LeftButton, "Box"},
+      {"a right press on a check box's blank part, under a later shape",
+       {110, 70},
+       Qt::RightButton,
+       "Box"},
+      {"a left press on a shape", {150, 140}, Qt::LeftButton, "Keyed"},
+      {"a left press on a disabled radio button, the panel's", {30, 93}, Qt::LeftButton, "Keyed"},
+      {"a left press on the form's own colour", {280, 180}, Qt::LeftButton, "Keyed"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    form->Keyed->setFocus();
+    ASSERT_EQ(form->focusWidget(), form->Keyed);
+    QTest::mouseMove(window, c.at);
+    QTest::mousePress(window, c.button, {}, c.at);
+    EXPECT_EQ(NameOf(form->focusWidget()), c.focus);
+    QTest::mouseRelease(window, c.button, {}, c.at);
+  }
+}
 
 // What an error report does to the press that raised it: the capture ends at once, and the
 // pressed control does not get it back while the button stays down.
