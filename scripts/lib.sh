@@ -159,6 +159,15 @@ unpack_target_root() {
 CROSS_SYSROOT_PACKAGES=(libc6-dev libstdc++-12-dev libmpfr-dev qt6-base-dev libxcb1-dev
                         libjpeg62-turbo-dev)
 
+# machine_apt_sources: the files naming the archive this machine installs from, for a
+# root made from the same archive (mmdebstrap takes them in place of a mirror).
+machine_apt_sources() {
+  local file
+  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+    if [ -f "$file" ]; then echo "$file"; fi
+  done
+}
+
 # make_sysroot ARCH DIR PACKAGE...: DIR becomes a root holding ARCH's Debian packages and
 # what they depend on, unpacked without running anything of theirs, from the archive this
 # machine uses. Made again only when the list changes.
@@ -169,11 +178,8 @@ make_sysroot() {
     return 0
   fi
   suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
-  # The archive this machine installs from, as its own apt sources name it.
-  local sources=() file
-  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
-    [ -f "$file" ] && sources+=("$file")
-  done
+  local sources
+  mapfile -t sources < <(machine_apt_sources)
   echo "Making a root of $arch packages in $dir (mmdebstrap; a few minutes)"
   as_root rm -rf "$dir"
   as_root mmdebstrap --quiet --variant=extract --mode=root --arch="$arch" --format=directory \

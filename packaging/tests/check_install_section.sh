@@ -70,11 +70,9 @@ for f in $files; do
 done
 echo "install section: passed on a minimal Debian 12"
 EOF
-    # The archive this machine installs from, as its own apt sources name it.
-    sources=()
-    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
-      [ -f "$f" ] && sources+=("$f")
-    done
+    # shellcheck source=../../scripts/lib.sh
+    source "$root/scripts/lib.sh"
+    mapfile -t sources < <(machine_apt_sources)
     mmdebstrap --variant=minbase --mode=root \
       --customize-hook="mkdir -p \"\$1/root/charge\"" \
       --customize-hook="tar-in $work/tree.tar /root/charge" \
