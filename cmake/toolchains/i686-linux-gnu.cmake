@@ -5,27 +5,13 @@
 # in /usr/lib/i386-linux-gnu. scripts/cross-test i386 sets the machine up and uses this file.
 #
 #   cmake -S . -B build-i386 -G Ninja --toolchain cmake/toolchains/i686-linux-gnu.cmake
+#
+# An x86-64 kernel may run i386 programs itself, but not every kernel lets it (IA-32
+# emulation is often switched off), so they run under qemu, which computes the x87's
+# instructions with its own emulation of the 80-bit format.
 
-set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_SYSTEM_PROCESSOR i686)
-
-set(CMAKE_C_COMPILER i686-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER i686-linux-gnu-g++)
-
-# Multiarch: the target's libraries and CMake packages are found in the lib/i386-linux-gnu
-# folders under the usual prefixes, and the machine's own x86-64 ones are never taken.
-set(CMAKE_LIBRARY_ARCHITECTURE i386-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-# pkg-config reads the target's .pc files only.
-set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/i386-linux-gnu/pkgconfig:/usr/share/pkgconfig)
-
-# Tests and other built programs run through the user-mode emulator (qemu-user-static),
-# which loads the i386 libraries from the same multiarch folders: an x86-64 kernel may run
-# them itself, but not every kernel lets it (IA-32 emulation is often switched off). qemu
-# computes the x87's instructions with its own emulation of the 80-bit format.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-i386-static)
-
-# Qt's build tools (moc, rcc and the like) are the machine's own: Qt 6 takes them from an
-# x86-64 Qt (qt6-base-dev) named as the host's.
-set(QT_HOST_PATH /usr)
-set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)
+set(CHARGE_CROSS_PROCESSOR i686)
+set(CHARGE_CROSS_TRIPLET i686-linux-gnu)
+set(CHARGE_CROSS_MULTIARCH i386-linux-gnu)
+set(CHARGE_CROSS_EMULATOR qemu-i386-static)
+include(${CMAKE_CURRENT_LIST_DIR}/debian-multiarch.cmake)

@@ -6,22 +6,11 @@
 #
 #   cmake -S . -B build-s390x -G Ninja --toolchain cmake/toolchains/s390x-linux-gnu.cmake
 
-set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_SYSTEM_PROCESSOR s390x)
-
-set(CMAKE_C_COMPILER s390x-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER s390x-linux-gnu-g++)
-
-# Multiarch: the target's libraries and CMake packages are found in the lib/s390x-linux-gnu
-# folders under the usual prefixes, and the machine's own x86-64 ones are never taken.
-set(CMAKE_LIBRARY_ARCHITECTURE s390x-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-# pkg-config reads the target's .pc files only.
-set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/s390x-linux-gnu/pkgconfig:/usr/share/pkgconfig)
-
-# Tests and other built programs run through the user-mode emulator (qemu-user-static),
-# which loads the s390x libraries from the same multiarch folders.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-s390x-static)
+set(CHARGE_CROSS_PROCESSOR s390x)
+set(CHARGE_CROSS_TRIPLET s390x-linux-gnu)
+set(CHARGE_CROSS_MULTIARCH s390x-linux-gnu)
+set(CHARGE_CROSS_EMULATOR qemu-s390x-static)
+include(${CMAKE_CURRENT_LIST_DIR}/debian-multiarch.cmake)
 
 # Debian 12's s390x libraries may lag behind the machine's own, which multiarch refuses:
 # -DCHARGE_TARGET_ROOT=DIR names a folder the target's packages were unpacked into
@@ -33,8 +22,3 @@ if(CHARGE_TARGET_ROOT)
                                              ${CHARGE_TARGET_ROOT}/usr/include)
   set(CMAKE_CROSSCOMPILING_EMULATOR qemu-s390x-static -L ${CHARGE_TARGET_ROOT})
 endif()
-
-# Qt's build tools (moc, rcc and the like) are the machine's own: Qt 6 takes them from an
-# x86-64 Qt (qt6-base-dev) named as the host's.
-set(QT_HOST_PATH /usr)
-set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)

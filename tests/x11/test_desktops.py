@@ -219,27 +219,29 @@ class DesktopTest(unittest.TestCase):
             held = [p for p in PANEL_POINTS if p != BARE_PANEL_POINT]
             xs.press(*start)
             try:
+                pointer, grabbed = start, origin
                 # A compositor moves the window from the moment it has taken the program's
                 # request, a moment after the press, and motion before that moves nothing
                 # (a user's first pixels of a quick drag). So the pointer creeps until the
                 # window follows it, and the drag is judged by the pointer's travel from
                 # the place where it then holds the window.
-                pointer = start
-                step_x, step_y = (1 if travel[0] > 0 else -1), (1 if travel[1] > 0 else -1)
+                # On X11 the program moves the window itself, from the first motion.
+                if DESKTOP_NAME in MOVE_SLACK:
+                    step_x, step_y = (1 if travel[0] > 0 else -1), (1 if travel[1] > 0 else -1)
 
-                def following():
-                    nonlocal pointer
-                    pointer = shifted(pointer, step_x, step_y)
-                    xs.move(*pointer)
-                    at = window_origin(ds.screenshot(), held)
-                    return at not in (None, origin)
-                poll(following, ds.timeout, "the window following the pointer")
+                    def following():
+                        nonlocal pointer
+                        pointer = shifted(pointer, step_x, step_y)
+                        xs.move(*pointer)
+                        at = window_origin(ds.screenshot(), held)
+                        return at not in (None, origin)
+                    poll(following, ds.timeout, "the window following the pointer")
 
-                def steady():
-                    first = window_origin(ds.screenshot(), held)
-                    return first if first and first == window_origin(ds.screenshot(), held) \
-                        else None
-                grabbed = poll(steady, ds.timeout, "the window at rest under the pointer")
+                    def steady():
+                        first = window_origin(ds.screenshot(), held)
+                        return first if first and first == window_origin(ds.screenshot(), held) \
+                            else None
+                    grabbed = poll(steady, ds.timeout, "the window at rest under the pointer")
                 moved = shifted(grabbed, end[0] - pointer[0], end[1] - pointer[1])
                 for i in range(1, 11):
                     xs.move(pointer[0] + (end[0] - pointer[0]) * i // 10,
