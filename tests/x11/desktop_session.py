@@ -30,7 +30,7 @@ import shutil
 import subprocess
 
 from wayland_session import PARKED_POINTER, WestonSession, WestonUnavailable
-from xsession import DEFAULT_TIMEOUT, SCREEN_SIZE, XSession, poll
+from xsession import DEFAULT_TIMEOUT, SCREEN_SIZE, XSession, environment_with, poll
 
 # What the Xvfb under a compositor shows until the compositor's output covers it: a colour
 # no compositor's desktop has.
@@ -89,13 +89,8 @@ class _Desktop:
     def launch(self, argv, env=None):
         """Starts argv as a user's desktop starts a program. `env` adds to the environment;
         a None value removes that variable."""
-        full_env = dict(self.env)
-        for key, value in (env or {}).items():
-            if value is None:
-                full_env.pop(key, None)
-            else:
-                full_env[key] = str(value)
-        return self.scaffold.launch(self.input, [str(a) for a in argv], full_env)
+        return self.scaffold.launch(self.input, [str(a) for a in argv],
+                                    environment_with(self.env, env))
 
     def screenshot(self, x=0, y=0, width=None, height=None):
         return self.input.screenshot(x, y, width, height)

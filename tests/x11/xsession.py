@@ -270,6 +270,17 @@ def poll(condition, timeout=DEFAULT_TIMEOUT, what="condition"):
         time.sleep(POLL_INTERVAL)
 
 
+def environment_with(base, changes):
+    """`base` with `changes` applied: a value sets its variable, None removes it."""
+    full_env = dict(base)
+    for key, value in (changes or {}).items():
+        if value is None:
+            full_env.pop(key, None)
+        else:
+            full_env[key] = str(value)
+    return full_env
+
+
 def charge_exe():
     """The program under test, as CTest passes it."""
     exe = os.environ.get("CHARGE_EXE")
@@ -957,13 +968,7 @@ class XSession:
     def launch(self, argv, env=None):
         """Starts argv in the session. `env` adds to the session's environment; a None
         value removes that variable."""
-        full_env = dict(self.env)
-        for key, value in (env or {}).items():
-            if value is None:
-                full_env.pop(key, None)
-            else:
-                full_env[key] = str(value)
-        return self.scaffold.launch(self, argv, full_env)
+        return self.scaffold.launch(self, argv, environment_with(self.env, env))
 
     # --- windows --------------------------------------------------------------------
 
