@@ -21,6 +21,7 @@ Screenshots are left in the working folder (desktop-NAME-*.png)."""
 import os
 import signal
 import sys
+import time
 import unittest
 
 from charge_window import (step, BARE_PANEL_POINT, CALCULATE_RIM, CAPACITY_FIELD, CLOSE_SQUARE,
@@ -56,6 +57,8 @@ NO_MINIMISE = {"sway"}
 KEYBOARD_STAYS_WITH_OWNER = {"mutter"}
 # sway moves the window by what the pointer does once the program's request reaches it,
 # so the pointer's first steps may be lost: by how much the window may fall short.
+# A few periods of the program's 100 ms drag timer: the rest before a press on X11.
+X11_DRAG_REST_SECONDS = 0.4
 # How far a compositor's move may end from the pointer's travel: it takes the grab from the
 # program's request, between two motions of the pointer, and may coalesce motion.
 MOVE_SLACK = {"sway": 20, "mutter": 2, "kwin": 2, "weston": 2}
@@ -217,6 +220,12 @@ class DesktopTest(unittest.TestCase):
             end = shifted(start, *travel)
             # The pointer hides one point of the panel.
             held = [p for p in PANEL_POINTS if p != BARE_PANEL_POINT]
+            # A hand reaches the panel before pressing: on X11 the drag's offset is the one
+            # the drag timer took from the pointer's last motion over the window, and a
+            # pointer set down on the panel and pressed at once would give it none.
+            xs.move(start[0] - 2, start[1] - 2)
+            xs.move(*start)
+            time.sleep(X11_DRAG_REST_SECONDS)
             xs.press(*start)
             try:
                 pointer, grabbed = start, origin
