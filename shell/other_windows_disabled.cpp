@@ -42,7 +42,7 @@ OtherWindowsDisabled::OtherWindowsDisabled(const QWidget &box) {
   }
 }
 
-OtherWindowsDisabled::~OtherWindowsDisabled() {
+void OtherWindowsDisabled::Release() {
   for (const QPointer<QWidget> &window : windows_) {
     if (window) {
       window->setEnabled(true);
@@ -54,4 +54,6 @@ OtherWindowsDisabled::~OtherWindowsDisabled() {
       look.widget->setPalette(look.ownPalette ? look.palette : QPalette());
     }
   }
+  windows_.clear();
+  looks_.clear();
 }

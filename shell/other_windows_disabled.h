@@ -16,8 +16,11 @@ class OtherWindowsDisabled {
 public:
   // Disables every top-level window but `box` that is enabled now.
   explicit OtherWindowsDisabled(const QWidget &box);
-  // Enables them again, each control with the palette it had.
-  ~OtherWindowsDisabled();
+  // Enables them again, each control with the palette it had, once: as the box is
+  // answered, so that input right behind the answer (a click queued after the key that
+  // closed the box) finds them enabled.
+  void Release();
+  ~OtherWindowsDisabled() { Release(); }
 
   OtherWindowsDisabled(const OtherWindowsDisabled &) = delete;
   OtherWindowsDisabled &operator=(const OtherWindowsDisabled &) = delete;

@@ -15,11 +15,21 @@
 namespace {
 int BoxesShown = 0;
 
+// Counted from the box's showing until it is answered, or until it goes, whichever is first.
 struct CountedAsShown {
   CountedAsShown() { ++BoxesShown; }
-  ~CountedAsShown() { --BoxesShown; }
+  void End() {
+    if (counted_) {
+      --BoxesShown;
+      counted_ = false;
+    }
+  }
+  ~CountedAsShown() { End(); }
   CountedAsShown(const CountedAsShown &) = delete;
   CountedAsShown &operator=(const CountedAsShown &) = delete;
+
+private:
+  bool counted_ = true;
 };
 } // namespace
 
@@ -59,8 +69,14 @@ void ReportError(const calc::Exception &error) {
     GiveTheKeyboardBackOnWayland(box, *application->MainForm());
   }
   {
-    const OtherWindowsDisabled disabled(box);
-    const CountedAsShown shown;
+    // The windows take input again as the box is answered, before its loop ends: a click
+    // that the window system queued right behind the answering key is then theirs.
+    OtherWindowsDisabled disabled(box);
+    CountedAsShown shown;
+    QObject::connect(&box, &QDialog::finished, [&disabled, &shown] {
+      shown.End();
+      disabled.Release();
+    });
     box.exec();
   }
 

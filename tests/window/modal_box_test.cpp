@@ -145,6 +145,26 @@ TEST(ModalErrorBox, NothingReachesTheWindowBehindItAndItWorksAgainAfterwards) {
 
 // A disabled control is drawn as it is drawn enabled in a window that is not active: the
 // window waits behind the box, it is not greyed out for good.
+TEST(ModalErrorBox, TheWindowTakesInputAsSoonAsTheBoxIsAnswered) {
+  // A click queued right behind the key that answers the box is handled in the same go,
+  // before the box's own loop has ended: the window must be taking input by then.
+  ErrorBoxAnswerer answerer;
+  auto form = ShowNewForm1();
+  form->Edit1->setText(QStringLiteral("abc"));
+  form->Edit2->setText(QStringLiteral("250"));
+  bool enabledAtTheAnswer = false;
+  bool boxCountedAtTheAnswer = true;
+  answerer.inspect = [&](QMessageBox &box) {
+    box.button(QMessageBox::Ok)->click();
+    enabledAtTheAnswer = form->isEnabled() && form->Label6->isEnabled();
+    boxCountedAtTheAnswer = ErrorBoxShown();
+  };
+  form->Label6->OnClick(form->Label6);
+  ASSERT_EQ(answerer.boxes.size(), 1u);
+  EXPECT_TRUE(enabledAtTheAnswer);
+  EXPECT_FALSE(boxCountedAtTheAnswer) << "a click handler would not run yet";
+}
+
 TEST(ModalErrorBox, TheWindowBehindItKeepsItsLook) {
   ErrorBoxAnswerer answerer;
   auto form = ShowNewForm1();
