@@ -6,8 +6,8 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # What building the Debian package needs, without the tests (README, "Install", lists the
 # same names; a test holds the two together): the arithmetic's emulation of the x87 is
 # built on GNU MPFR, CPack's Debian generator runs dpkg-shlibdeps (dpkg-dev) and `file`.
-PACKAGE_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev
-                        libjpeg62-turbo-dev libmpfr-dev dpkg-dev file)
+PACKAGE_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-private-dev
+                        libxcb1-dev libwayland-dev libjpeg62-turbo-dev libmpfr-dev dpkg-dev file)
 # What building and running everything needs: the tests, the benchmarks, the captions'
 # font; ccache lets a build take what an earlier one (another clone, a cleaned tree, another
 # build tree of the same sources) compiled.
@@ -106,9 +106,9 @@ cross_architecture() {
 # The packages a cross build for CROSS_ARCH adds (after cross_architecture). Host tools: the
 # cross compiler, the user-mode emulator, GoogleTest's source (built for the target) and
 # `file`. Target libraries, installed through Debian's multiarch beside the machine's own:
-# for the arithmetic MPFR, the C++ library and Google Benchmark; for the whole program Qt,
-# libxcb and libjpeg, and dpkg-shlibdeps reads the same libraries to fill in the package's
-# Depends.
+# for the arithmetic MPFR, the C++ library and Google Benchmark; for the whole program Qt
+# (with its platform interface's headers), libxcb, the Wayland client library and libjpeg,
+# and dpkg-shlibdeps reads the same libraries to fill in the package's Depends.
 cross_host_packages() {
   echo "g++-$CROSS_TRIPLET qemu-user-static googletest file"
 }
@@ -116,7 +116,8 @@ cross_arithmetic_packages() {
   echo "libmpfr-dev:$CROSS_ARCH libstdc++6:$CROSS_ARCH libbenchmark-dev:$CROSS_ARCH"
 }
 cross_program_packages() {
-  echo "qt6-base-dev:$CROSS_ARCH libxcb1-dev:$CROSS_ARCH libjpeg62-turbo-dev:$CROSS_ARCH"
+  echo "qt6-base-dev:$CROSS_ARCH qt6-base-private-dev:$CROSS_ARCH libxcb1-dev:$CROSS_ARCH" \
+       "libwayland-dev:$CROSS_ARCH libjpeg62-turbo-dev:$CROSS_ARCH"
 }
 
 # multiarch_installable ARCH: whether ARCH's libraries can be installed beside the machine's
@@ -156,8 +157,8 @@ unpack_target_root() {
 # archive carries no s390x, so s390x's libc6 and others lag the machine's own, and dpkg
 # installs a library of several architectures only at one version. What goes in the root,
 # besides what these pull in:
-CROSS_SYSROOT_PACKAGES=(libc6-dev libstdc++-12-dev libmpfr-dev qt6-base-dev libxcb1-dev
-                        libjpeg62-turbo-dev)
+CROSS_SYSROOT_PACKAGES=(libc6-dev libstdc++-12-dev libmpfr-dev qt6-base-dev
+                        qt6-base-private-dev libxcb1-dev libwayland-dev libjpeg62-turbo-dev)
 
 # machine_apt_sources: the files naming the archive this machine installs from, for a
 # root made from the same archive (mmdebstrap takes them in place of a mirror).

@@ -1,6 +1,7 @@
 #include "shell/report_error.h"
 
 #include "calc/float_environment.h"
+#include "controls/compositor_modality.h"
 #include "controls/form.h"
 #include "shell/application_object.h"
 #include "shell/control_marks.h"
@@ -67,6 +68,7 @@ void ReportError(const calc::Exception &error) {
     KeepOffTheTaskbar(box);
     box.SetOwner(application->MainForm());
     GiveTheKeyboardBackOnWayland(box, *application->MainForm());
+    SayModalToTheCompositor(box);
   }
   {
     // The windows take input again as the box is answered, before its loop ends: a click

@@ -113,10 +113,11 @@ case $mode in
     [ "$(field Section)" = utils ] || fail "Section is '$(field Section)'"
     [ "$(basename "$deb")" = "charge_1.0.0_$architecture.deb" ] || fail "file name $(basename "$deb")"
 
-    # Dependencies come from dpkg-shlibdeps: the Qt 6 libraries and libjpeg the program
-    # links, each as a real package name with a version bound.
+    # Dependencies come from dpkg-shlibdeps: the Qt 6 libraries, libjpeg and the Wayland
+    # client library the program links, each as a real package name with a version bound.
     depends=$(field Depends)
-    for pkg in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libc6 libstdc++6; do
+    for pkg in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libwayland-client0 libc6 \
+               libstdc++6; do
       grep -Eq "(^|, )${pkg//+/\\+} \(>= [^)]+\)" <<<"$depends" || fail "Depends lacks $pkg: $depends"
     done
     # The emulation of the x87 (every processor but x86-64) links GNU MPFR.

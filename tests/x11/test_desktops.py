@@ -51,10 +51,6 @@ CAPTION_POINT = (70, 170)  # on "Время зарядки:", whose label has no
 # it raises a window clicked over the dialog it owns, giving it the keyboard too (a
 # request for the dialog to be activated only marks it urgent).
 NO_MINIMISE = {"sway"}
-# Where a click on the main window keeps the keyboard from the box: mutter gives it to
-# the main window and takes no activation of the box asked for afterwards (not solved yet:
-# Qt asks for the main window's activation at the same click, with the same serial).
-KEYBOARD_STAYS_WITH_OWNER = {"mutter"}
 # sway moves the window by what the pointer does once the program's request reaches it,
 # so the pointer's first steps may be lost: by how much the window may fall short.
 # A few periods of the program's 100 ms drag timer: the rest before a press on X11.
@@ -296,8 +292,8 @@ class DesktopTest(unittest.TestCase):
                 self.assertTrue(inside(owner, centre(box)), f"the box at {box}, its owner {owner}")
 
         with step("a click on the main window leaves the box on top"):
-            if DESKTOP_NAME in RAISES_OWNER_OVER_DIALOG | KEYBOARD_STAYS_WITH_OWNER:
-                point = None  # left out: the box would sink or lose the keyboard
+            if DESKTOP_NAME in RAISES_OWNER_OVER_DIALOG:
+                point = None  # left out: the box would sink
             else:
                 # A point of the bare panel that the box does not cover.
                 point = next(at(p) for p in OWNER_POINTS if not inside(box, at(p)))
