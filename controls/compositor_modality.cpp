@@ -82,17 +82,17 @@ wl_display *QtDisplay() {
                 : nullptr;
 }
 
-// The compositor's gtk_shell1, asked for once for each connection (a binding lives as long
-// as the connection); null where the compositor has none. Looked up on a queue of its own,
-// so that none of Qt's events is dispatched from here; its events then go to Qt's queue,
-// which passes over events of objects it has no listener for.
+// The compositor's gtk_shell1, asked for once for each application, whose connection the
+// binding lives as long as; null where the compositor has none. Looked up on a queue of its
+// own, so that none of Qt's events is dispatched from here; its events then go to Qt's
+// queue, which passes over events of objects it has no listener for.
 wl_proxy *GtkShell(wl_display *display) {
-  static wl_display *askedOn = nullptr;
+  static QPointer<QCoreApplication> askedFor;
   static wl_proxy *shell = nullptr;
-  if (display == askedOn) {
+  if (askedFor && askedFor == QCoreApplication::instance()) {
     return shell;
   }
-  askedOn = display;
+  askedFor = QCoreApplication::instance();
   shell = nullptr;
   wl_event_queue *queue = wl_display_create_queue(display);
   auto *onQueue = static_cast<wl_display *>(wl_proxy_create_wrapper(display));
