@@ -76,12 +76,6 @@ void Announce(void *data, wl_registry *, uint32_t name, const char *interface, u
 void Withdraw(void *, wl_registry *, uint32_t) {}
 const wl_registry_listener kRegistryListener = {Announce, Withdraw};
 
-wl_display *QtDisplay() {
-  QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
-  return native ? static_cast<wl_display *>(native->nativeResourceForIntegration("wl_display"))
-                : nullptr;
-}
-
 // The compositor's gtk_shell1, asked for once for each application, whose connection the
 // binding lives as long as; null where the compositor has none. Looked up on a queue of its
 // own, so that none of Qt's events is dispatched from here; its events then go to Qt's
@@ -136,10 +130,12 @@ private:
       return;
     }
     QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
-    wl_display *display = QtDisplay();
-    auto *surface = native ? static_cast<wl_surface *>(native->nativeResourceForWindow(
-                                 "surface", dialog_->windowHandle()))
-                           : nullptr;
+    if (!native) {
+      return;
+    }
+    auto *display = static_cast<wl_display *>(native->nativeResourceForIntegration("wl_display"));
+    auto *surface = static_cast<wl_surface *>(
+        native->nativeResourceForWindow("surface", dialog_->windowHandle()));
     wl_proxy *shell = display && surface ? GtkShell(display) : nullptr;
     if (!shell) {
       return;

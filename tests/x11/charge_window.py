@@ -68,6 +68,16 @@ def decoded_photo(name):
                           check=True, capture_output=True, timeout=60).stdout
 
 
+def type_and_calculate(xs, at, capacity, current):
+    """Types `capacity` into the capacity field and `current` into the next one, and clicks
+    Calculate, as a user does; `at` turns a window point into a screen point."""
+    xs.click(*at((CAPACITY_FIELD[0] + 30, CAPACITY_FIELD[1] + 10)))
+    xs.type_text(capacity)
+    xs.key("Tab")
+    xs.type_text(current)
+    xs.click(*at(CALCULATE_RIM))
+
+
 def centre(rect):
     return rect.x + rect.width // 2, rect.y + rect.height // 2
 

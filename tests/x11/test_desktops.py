@@ -24,8 +24,8 @@ import sys
 import time
 import unittest
 
-from charge_window import (step, BARE_PANEL_POINT, CALCULATE_RIM, CAPACITY_FIELD, CLOSE_SQUARE,
-                           KEY_COLOUR, MINIMISE_CIRCLE, PANEL, WINDOW, centre, shifted)
+from charge_window import (step, BARE_PANEL_POINT, CLOSE_SQUARE, KEY_COLOUR, MINIMISE_CIRCLE,
+                           PANEL, WINDOW, centre, shifted, type_and_calculate)
 from desktop_session import DesktopUnavailable, desktop_session
 from test_wayland import PANEL_POINTS, window_origin
 from xsession import Rect, charge_exe, poll
@@ -279,11 +279,7 @@ class DesktopTest(unittest.TestCase):
         def at(point):
             return shifted(origin, *point)
         with step("the error box over its owner"):
-            xs.click(*at((CAPACITY_FIELD[0] + 30, CAPACITY_FIELD[1] + 10)))
-            xs.type_text("abc")
-            xs.key("Tab")
-            xs.type_text("250")
-            xs.click(*at(CALCULATE_RIM))
+            type_and_calculate(xs, at, "abc", "250")
             ds.park_pointer()
             owner = Rect(*origin, WINDOW.width, WINDOW.height)
             box = box_rect(ds.wait_screen(lambda s: box_rect(s) is not None,

@@ -23,7 +23,7 @@ import unittest
 
 from charge_window import (step, BARE_PANEL_POINT, BESIDE_PANEL, CALCULATE_RIM, CAPACITY_FIELD,
                            CLOSE_SQUARE, CURRENT_FIELD, HELP_LABEL, HOURS, MINUTES, PANEL,
-                           PANEL_FILL, WINDOW, centre, shifted)
+                           PANEL_FILL, WINDOW, centre, shifted, type_and_calculate)
 from wayland_session import WestonSession, WestonUnavailable
 from xsession import ACCESSIBILITY_ENV, Rect, charge_exe, poll
 
@@ -177,11 +177,7 @@ class X11BackendTest(unittest.TestCase):
         def at(point):
             return shifted(WINDOW[:2], *point)
         with step("1100 and 250 typed in, Calculate clicked"):
-            xs.click(*at((CAPACITY_FIELD[0] + 30, CAPACITY_FIELD[1] + 10)))
-            xs.type_text("1100")
-            xs.key("Tab")
-            xs.type_text("250")
-            xs.click(*at(CALCULATE_RIM))
+            type_and_calculate(xs, at, "1100", "250")
 
             def results():
                 tree = app.accessible_tree()
