@@ -750,6 +750,7 @@ class XSession:
         self.scaffold = Scaffold("xsession-")
         self._atoms = {}
         self._reader = None  # the accessibility reader, started when first needed
+        self._display_lock = None  # the lock file held for the Xvfb's display number
         self._reader_events = _ACCESSIBLE_EVENT_TYPES
 
     @property
@@ -793,6 +794,12 @@ class XSession:
                 pass
             self.display = None
         self.scaffold.stop_servers()
+        if self._display_lock is not None:
+            try:
+                os.remove(self._display_lock)
+            except FileNotFoundError:
+                pass
+            self._display_lock = None
         if self._reader is not None:
             self._reader.stdin.close()
             self._reader.stdout.close()
@@ -855,6 +862,7 @@ class XSession:
             "Xvfb", "-displayfd", str(fd), "-screen", "0", f"{width}x{height}x24",
             "-dpi", "96", "-nolisten", "tcp", "-noreset"], os.environ.copy())
         self.display_name = f":{number}"
+        self._hold_display_number(number)
         self.display = xdisplay.Display(self.display_name)
         self.root = self.display.screen().root
         self._check_visual()
@@ -866,6 +874,19 @@ class XSession:
         # a screen reader turned accessibility on, and would do so in the user's own dconf.
         self.env.update(DISPLAY=self.display_name, XDG_RUNTIME_DIR=runtime_dir,
                         QT_QPA_PLATFORM="xcb", GSETTINGS_BACKEND="memory")
+
+    def _hold_display_number(self, number):
+        # Xvfb started with -displayfd takes no lock file for its display. A compositor that
+        # starts an Xwayland (KWin) then takes the number for free, and removes the Xvfb's
+        # socket file on its way: programs connecting through the file could no longer reach
+        # this server while another test runs KWin. The lock an X server holds keeps it off.
+        path = f"/tmp/.X{number}-lock"
+        try:
+            with open(path, "x") as lock:
+                lock.write(f"{self.pids()['Xvfb']:10d}\n")
+            self._display_lock = path
+        except FileExistsError:
+            pass
 
     def _check_visual(self):
         # screenshot() reads each pixel as 8-bit blue, green, red in a 32-bit unit.
