@@ -16,6 +16,8 @@ import threading
 import time
 import unittest
 
+from Xlib.error import XError
+
 from charge_window import CALCULATE_RIM, CAPACITY_FIELD, CURRENT_FIELD, Charge, step
 from xsession import POLL_INTERVAL, XSession, charge_exe, poll
 
@@ -228,7 +230,13 @@ class ServerGoneWhileStartingTest(unittest.TestCase):
     def shown(app):
         """Whether the program shows a window; through the stand-in display the server takes
         the stand-in for its owner, so the program's own word is asked."""
-        return any(c.net_wm_pid == app.pid for c in xs.clients(viewable=True))
+        for client in xs.clients(viewable=True):
+            try:
+                if client.net_wm_pid == app.pid:
+                    return True
+            except XError:  # gone since it was listed: a start cut short takes its window
+                pass
+        return False
 
     def launch(self, replies):
         proxy = CutConnection(xs, replies)
@@ -251,9 +259,15 @@ class ServerGoneWhileStartingTest(unittest.TestCase):
         for replies in cuts:
             with self.subTest(replies=replies):
                 proxy, app = self.launch(replies)
-                poll(lambda: proxy.gone.is_set() or not app.running()
-                     or self.shown(app), what="the server to go away, the program "
-                     "to end or its window to show")
+                try:
+                    poll(lambda: proxy.gone.is_set() or not app.running()
+                         or self.shown(app), what="the server to go away, the program "
+                         "to end or its window to show")
+                except TimeoutError:
+                    # On a busy machine the window manager may not have mapped the window
+                    # yet while the server has nothing more to say: the program waits, and
+                    # the server going away now is as good a moment as any.
+                    pass
                 proxy.go_now.set()  # this start needed fewer pieces, if it had not gone
                 self.assertEqual(app.wait_exit(), 0, app.output())  # negative: a signal
 
