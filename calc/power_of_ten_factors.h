@@ -1,8 +1,12 @@
 #pragma once
 
-// The power-of-ten factors of powers_of_ten.h as exact integer pairs, significand x
-// 2^exponent, for arithmetic that has no x87 long double (the emulation). The pairs and
-// the long double literals are the same numbers, written by calc/tools/generate_powers_of_ten.py.
+// The power-of-ten factors of the scaling in calc/calculation_steps.h (ScaleByPowerOfTen):
+// each power of ten rounded to nearest extended (exact up to 1e27), as an exact integer
+// pair, significand x 2^exponent, which every processor holds exactly. The emulation loads
+// them as they are; the x87 path's long doubles are converted from them by the compiler
+// (calc/x87_arithmetic.h). The pairs were produced by exact integer rounding
+// (calc/tools/generate_powers_of_ten.py); the unit tests check every one against MPFR's
+// correctly rounded decimal conversion, and the x87 path's long doubles against glibc's.
 
 #include <array>
 #include <cstdint>

@@ -7,10 +7,12 @@
 #include "calc/arithmetic_constants.h"
 #include "calc/extended_format.h"
 #include "calc/fault_check.h"
-#include "calc/powers_of_ten.h"
+#include "calc/power_of_ten_factors.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -23,6 +25,42 @@ static_assert(std::numeric_limits<long double>::digits == 64 &&
 static_assert(std::endian::native == std::endian::little,
               "an x87 long double holds its significand in its first 8 bytes");
 
+// factor.significand x 2^factor.exponent, exactly: a 64-bit significand fits the extended
+// format, every power of two on the way is exact, and every factor lies well inside the
+// extended range, so no step rounds. The power comes by squaring, so that a large exponent
+// costs the compiler a few steps instead of thousands.
+constexpr long double ExtendedOf(const PowerOfTenFactor &factor) {
+  long double power = 1.0L;
+  long double square = factor.exponent < 0 ? 0.5L : 2.0L;
+  for (unsigned bits = factor.exponent < 0 ? -static_cast<unsigned>(factor.exponent)
+                                           : static_cast<unsigned>(factor.exponent);
+       bits != 0; bits >>= 1) {
+    if ((bits & 1U) != 0) {
+      power *= square;
+    }
+    if (bits > 1) { // squaring past the last bit would overflow for the largest factors
+      square *= square;
+    }
+  }
+  return static_cast<long double>(factor.significand) * power;
+}
+
+template <std::size_t N>
+constexpr std::array<long double, N> ExtendedTable(const std::array<PowerOfTenFactor, N> &factors) {
+  std::array<long double, N> values{};
+  for (std::size_t i = 0; i < N; ++i) {
+    values[i] = ExtendedOf(factors[i]);
+  }
+  return values;
+}
+
+// The power-of-ten factors of the scaling and 0.01 as the x87 path multiplies by them.
+inline constexpr auto kSmallPowersOfTen = ExtendedTable(kSmallPowerOfTenFactors);
+inline constexpr auto kMediumPowersOfTen = ExtendedTable(kMediumPowerOfTenFactors);
+inline constexpr auto kLargePowersOfTen = ExtendedTable(kLargePowerOfTenFactors);
+inline constexpr long double kOneHundredthExtended = ExtendedOf(
+    {kOneHundredth.significand, kOneHundredth.biasedExponent - kExtendedExponentBias - 63});
+
 struct X87Arithmetic {
   using Value = long double;
 
@@ -31,8 +69,7 @@ struct X87Arithmetic {
   static Value FromInteger(std::uint64_t value) { return static_cast<long double>(value); }
   static Value FromInteger(std::int32_t value) { return value; }
 
-  // 0.01 rounded to nearest extended, kOneHundredth's fields as a literal.
-  static Value OneHundredth() { return 0xA3D70A3D70A3D70Ap-70L; }
+  static Value OneHundredth() { return kOneHundredthExtended; }
   static Value SmallPowerOfTen(unsigned i) { return kSmallPowersOfTen[i]; }
   static Value MediumPowerOfTen(unsigned i) { return kMediumPowersOfTen[i]; }
   static Value LargePowerOfTen(unsigned i) { return kLargePowersOfTen[i]; }

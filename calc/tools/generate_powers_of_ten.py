@@ -1,10 +1,9 @@
 #!/usr/bin/python3
-"""Prints the power-of-ten tables of calc/powers_of_ten.h and calc/power_of_ten_factors.h.
+"""Prints the power-of-ten tables of calc/power_of_ten_factors.h.
 
 Each power is rounded to the nearest 80-bit extended value (64-bit significand, ties to
-even) with exact integer arithmetic. The x87 path's tables are hexadecimal literals whose
-mantissa is the significand, so the compiler stores exactly these bits; the emulation's are
-the same significand and exponent as a pair of integers.
+even) with exact integer arithmetic, and written as its significand and exponent, a pair of
+integers that both arithmetics read exactly.
 """
 
 
@@ -23,13 +22,6 @@ def nearest_extended(power: int) -> tuple[int, int]:
     return significand, shift
 
 
-def table(name: str, powers: list[int]) -> str:
-    rows = "\n".join(f"    0x{s:016X}p{e:+d}L,  // 1e{p}"
-                     for p in powers for s, e in [nearest_extended(p)])
-    return (f"inline constexpr std::array<long double, {len(powers)}> {name} = {{{{\n"
-            f"{rows}\n}}}};\n")
-
-
 def pair_table(name: str, powers: list[int]) -> str:
     rows = "\n".join(f"    {{0x{s:016X}, {e}}}, // 1e{p}"
                      for p in powers for s, e in [nearest_extended(p)])
@@ -41,7 +33,5 @@ TABLES = [("Small", list(range(32))), ("Medium", [32 * i for i in range(16)]),
           ("Large", [512 * i for i in range(10)])]
 
 if __name__ == "__main__":
-    for size, powers in TABLES:
-        print(table(f"k{size}PowersOfTen", powers))
     for size, powers in TABLES:
         print(pair_table(f"k{size}PowerOfTenFactors", powers))

@@ -1,7 +1,6 @@
-// The constants every digit depends on: the power-of-ten factors and the constants of the
-// formula, checked against independent conversions.
-
-#include "calc/powers_of_ten.h"
+// The constants every digit depends on, as the x87 path holds them: the power-of-ten
+// factors the compiler converts from their integer pairs, and the constants of the formula,
+// checked against independent conversions.
 
 #include "calc/arithmetic_constants.h"
 #include "calc/calculation_steps.h"
