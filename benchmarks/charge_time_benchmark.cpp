@@ -5,7 +5,6 @@
 //   build-dir/benchmarks/charge_benchmarks --benchmark_min_time=1
 
 #include "calc/charge_time.h"
-#include "calc/emulation/emulated_charge_time.h"
 #include "calc/float_environment.h"
 
 #include <benchmark/benchmark.h>
@@ -48,8 +47,8 @@ void BM_EmulatedComputeChargeTime(benchmark::State &state) {
   const Inputs &inputs = kInputs[static_cast<std::size_t>(state.range(0))];
   calc::ResetFloatingPointState();
   for (auto _ : state) {
-    calc::ChargeTimeTexts texts =
-        calc::emulated::ComputeChargeTime(inputs.capacity, inputs.current, inputs.separator);
+    calc::ChargeTimeTexts texts = calc::ComputeChargeTime<calc::emulated::EmulatedArithmetic>(
+        inputs.capacity, inputs.current, inputs.separator);
     benchmark::DoNotOptimize(texts);
   }
   SetLabel(state, inputs);

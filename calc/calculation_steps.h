@@ -5,20 +5,7 @@
 // (calc/emulation/emulated_arithmetic.h). Here stands the rule itself, capacity / current x
 // 1.4 in ChargeHours, and every rounding that decides a digit.
 //
-// Arithmetic supplies:
-//   Value                        an extended value, with +, * and / each rounded once to
-//                                extended and unary - exact
-//   FromSingle, FromDouble, FromInteger (std::uint64_t and std::int32_t)
-//                                exact loads
-//   OneHundredth(), SmallPowerOfTen(i), MediumPowerOfTen(i), LargePowerOfTen(i)
-//                                the constants (calc/arithmetic_constants.h,
-//                                calc/power_of_ten_factors.h)
-//   IsInfinity, Magnitude, Fields
-//   ToSingle, ToDouble           stores, rounded to nearest
-//   ToInt32Truncated, ToInt64Rounded
-//                                integer stores
-//   Settled(x)                   pins an operation before a look at the fault flags
-//   ThrowOnReportedFault()       the error of a reported fault raised so far
+// The number type is held to ExtendedArithmetic (calc/extended_arithmetic.h).
 //
 // The steps expect no reported fault raised when they start and may leave silent ones
 // (inexact, underflow, denormal) behind. The public functions clear reported faults around
@@ -26,6 +13,7 @@
 
 #include "calc/arithmetic_constants.h"
 #include "calc/charge_time.h"
+#include "calc/extended_arithmetic.h"
 #include "calc/extended_format.h"
 #include "calc/number_syntax.h"
 #include "calc/number_text_layout.h"
@@ -45,7 +33,7 @@ namespace calc::steps {
 // each product or quotient rounded to extended. The result is not always the correctly
 // rounded one, and the digits shown depend on exactly this sequence. |exponent| <
 // kPowerOfTenLimit.
-template <class Arithmetic>
+template <ExtendedArithmetic Arithmetic>
 typename Arithmetic::Value ScaleByPowerOfTen(typename Arithmetic::Value value, int exponent) {
   const auto magnitude = static_cast<unsigned>(std::abs(exponent));
   const unsigned medium = (magnitude / 32) % 16;
@@ -66,7 +54,7 @@ typename Arithmetic::Value ScaleByPowerOfTen(typename Arithmetic::Value value, i
 // Accumulates the digits as value x 10 + digit, each operation rounded to extended.
 // Integers below 2^64 are exact in extended, so while the value fits in 64 bits an integer
 // gives the same result, and only longer digit runs pay for extended arithmetic.
-template <class Arithmetic> class DigitAccumulator {
+template <ExtendedArithmetic Arithmetic> class DigitAccumulator {
 public:
   using Value = typename Arithmetic::Value;
 
@@ -98,7 +86,7 @@ private:
   Value rounded_{};
 };
 
-template <class Arithmetic>
+template <ExtendedArithmetic Arithmetic>
 typename Arithmetic::Value ParseNumberText(std::string_view text, char decimalSeparator) {
   const NumberSyntax syntax = ReadNumberSyntax(text, decimalSeparator);
   DigitAccumulator<Arithmetic> digits;
@@ -124,7 +112,8 @@ typename Arithmetic::Value ParseNumberText(std::string_view text, char decimalSe
   return syntax.negative ? -magnitude : magnitude;
 }
 
-template <class Arithmetic> float NarrowToSingle(const typename Arithmetic::Value &value) {
+template <ExtendedArithmetic Arithmetic>
+float NarrowToSingle(const typename Arithmetic::Value &value) {
   const float narrowed = Arithmetic::Settled(Arithmetic::ToSingle(value));
   Arithmetic::ThrowOnReportedFault();
   return narrowed;
@@ -132,7 +121,8 @@ template <class Arithmetic> float NarrowToSingle(const typename Arithmetic::Valu
 
 // The rule: capacity / current x 1.4 hours, the quotient rounded to extended, then its
 // product with the double nearest 1.4 (kChargeFactor) rounded to extended.
-template <class Arithmetic> typename Arithmetic::Value ChargeHours(float capacity, float current) {
+template <ExtendedArithmetic Arithmetic>
+typename Arithmetic::Value ChargeHours(float capacity, float current) {
   const auto quotient =
       Arithmetic::Settled(Arithmetic::FromSingle(capacity) / Arithmetic::FromSingle(current));
   Arithmetic::ThrowOnReportedFault();
@@ -141,7 +131,7 @@ template <class Arithmetic> typename Arithmetic::Value ChargeHours(float capacit
   return quotient * Arithmetic::FromDouble(kChargeFactor);
 }
 
-template <class Arithmetic> HoursMinutes SplitHoursMinutes(double hours) {
+template <ExtendedArithmetic Arithmetic> HoursMinutes SplitHoursMinutes(double hours) {
   double whole = hours;
   double fraction = 0.0;
   if (std::isfinite(hours)) {
@@ -165,7 +155,7 @@ template <class Arithmetic> HoursMinutes SplitHoursMinutes(double hours) {
 // fields are value's (an unsupported encoding's fields, where the value is a NaN): the
 // text's form comes from them, and only the digits from arithmetic on the value, which an
 // unsupported encoding turns into an invalid operation.
-template <class Arithmetic>
+template <ExtendedArithmetic Arithmetic>
 std::string FormatNumberText(const ExtendedFields &fields, const typename Arithmetic::Value &value,
                              char decimalSeparator) {
   std::string special = TextWithoutDigits(fields);
@@ -188,14 +178,14 @@ std::string FormatNumberText(const ExtendedFields &fields, const typename Arithm
   return LayOutNumberText(decimal, fields.negative, decimalSeparator);
 }
 
-template <class Arithmetic>
+template <ExtendedArithmetic Arithmetic>
 std::string FormatNumberText(const typename Arithmetic::Value &value, char decimalSeparator) {
   return FormatNumberText<Arithmetic>(Arithmetic::Fields(value), value, decimalSeparator);
 }
 
 // The whole calculation: the current is read and narrowed first, then the capacity, so
 // the current's error is the one reported when both fail.
-template <class Arithmetic>
+template <ExtendedArithmetic Arithmetic>
 ChargeTimeTexts ComputeChargeTime(std::string_view capacityText, std::string_view currentText,
                                   char decimalSeparator) {
   const float current =

@@ -27,19 +27,32 @@
 
 namespace calc {
 
+// The number types the functions below compute with, for each of which a path's library
+// instantiates them: the x87 path's (calc/x87_arithmetic.h) and the emulation's
+// (calc/emulation/emulated_arithmetic.h). A call without one uses the build's.
+struct X87Arithmetic;
+namespace emulated {
+struct EmulatedArithmetic;
+}
+#if defined(CHARGE_ARITHMETIC_EMULATED)
+using BuiltArithmetic = emulated::EmulatedArithmetic;
+#else
+using BuiltArithmetic = X87Arithmetic;
+#endif
+
 // An extended value as the functions below take and give it. On the x87 path it is the
 // x87's own long double. With the emulation it is the value's fields: no long double but
 // the x87's holds every extended value (armhf's is a double, ppc64el's a pair of doubles),
 // so none passes through one.
-#if defined(CHARGE_ARITHMETIC_EMULATED)
-using ExtendedValue = ExtendedFields;
-inline ExtendedFields FieldsOf(ExtendedValue value) { return value; }
-inline ExtendedValue ExtendedValueOf(const ExtendedFields &fields) { return fields; }
-#else
-using ExtendedValue = long double;
-ExtendedFields FieldsOf(ExtendedValue value);
-ExtendedValue ExtendedValueOf(const ExtendedFields &fields);
-#endif
+template <class Arithmetic> struct ExtendedValueType { using Type = ExtendedFields; };
+template <> struct ExtendedValueType<X87Arithmetic> { using Type = long double; };
+template <class Arithmetic> using ExtendedValueOn = typename ExtendedValueType<Arithmetic>::Type;
+using ExtendedValue = ExtendedValueOn<BuiltArithmetic>;
+
+template <class Arithmetic = BuiltArithmetic>
+ExtendedFields FieldsOf(ExtendedValueOn<Arithmetic> value);
+template <class Arithmetic = BuiltArithmetic>
+ExtendedValueOn<Arithmetic> ExtendedValueOf(const ExtendedFields &fields);
 
 struct HoursMinutes {
   double wholeHours, minutes;
@@ -54,28 +67,33 @@ struct ChargeTimeTexts {
 // digits taken while the exponent read so far is below 500), blanks, and nothing else.
 // Throws EConvertError quoting the whole text when it does not match or its value is beyond
 // the extended range.
-ExtendedValue ParseNumberText(std::string_view text, char decimalSeparator);
+template <class Arithmetic = BuiltArithmetic>
+ExtendedValueOn<Arithmetic> ParseNumberText(std::string_view text, char decimalSeparator);
 
 // Rounds to single precision; subnormal and zero results are silent. Throws EOverflow when
 // the value lies outside the single range.
-float NarrowToSingle(ExtendedValue value);
+template <class Arithmetic = BuiltArithmetic>
+float NarrowToSingle(ExtendedValueOn<Arithmetic> value);
 
 // capacity / current x 1.4, in extended precision. Throws EZeroDivide when the current is
 // zero and the capacity is not, EInvalidOp when both are zero.
-ExtendedValue ChargeHours(float capacity, float current);
+template <class Arithmetic = BuiltArithmetic>
+ExtendedValueOn<Arithmetic> ChargeHours(float capacity, float current);
 
 // Whole hours (truncated toward zero) and minutes: the hundredths of an hour, truncated,
 // times 3/5 rounded up. Minutes lie in -59...60 and never carry into the hours.
-HoursMinutes SplitHoursMinutes(double hours);
+template <class Arithmetic = BuiltArithmetic> HoursMinutes SplitHoursMinutes(double hours);
 
 // General format with 15 significant digits: a positional text for decimal exponents from
 // -4 to 14 ("6", "-0.5", "0.000123"), otherwise "1.39999998178755E15"; "0" for either zero;
 // "INF", "-INF" and "NAN".
-std::string FormatNumberText(ExtendedValue value, char decimalSeparator);
+template <class Arithmetic = BuiltArithmetic>
+std::string FormatNumberText(ExtendedValueOn<Arithmetic> value, char decimalSeparator);
 
 // The whole calculation from the two field texts: the current is read and narrowed first,
 // then the capacity, so the current's error is the one reported when both fail. The caller
 // deals with empty fields.
+template <class Arithmetic = BuiltArithmetic>
 ChargeTimeTexts ComputeChargeTime(std::string_view capacityText, std::string_view currentText,
                                   char decimalSeparator);
 

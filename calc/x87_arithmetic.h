@@ -5,6 +5,7 @@
 // its faults read from the x87's status flags (calc/fault_check.h).
 
 #include "calc/arithmetic_constants.h"
+#include "calc/extended_arithmetic.h"
 #include "calc/extended_format.h"
 #include "calc/fault_check.h"
 #include "calc/power_of_ten_factors.h"
@@ -103,6 +104,15 @@ struct X87Arithmetic {
 
   template <class Number> static Number Settled(Number value) { return detail::Settled(value); }
   static void ThrowOnReportedFault() { detail::ThrowOnReportedFault(); }
+  static void ClearReportedFaults() noexcept { detail::ClearIfReportedFault(); }
+
+  // Values cross calc/charge_time.h as they are.
+  static Value FromInterface(Value value) { return value; }
+  static Value ToInterface(Value value) { return value; }
+  static ExtendedFields InterfaceFields(Value value) { return Fields(value); }
+  static Value InterfaceValue(const ExtendedFields &fields) { return FromFields(fields); }
 };
+
+static_assert(ChargeTimeArithmetic<X87Arithmetic>);
 
 } // namespace calc

@@ -7,6 +7,7 @@
 #include "calc/arithmetic_constants.h"
 #include "calc/emulation/emulated_status.h"
 #include "calc/emulation/extended.h"
+#include "calc/extended_arithmetic.h"
 #include "calc/power_of_ten_factors.h"
 
 #include <cstdint>
@@ -44,6 +45,15 @@ struct EmulatedArithmetic {
   // Emulated operations are ordinary calls: nothing moves them past a look at the status.
   template <class Number> static Number Settled(Number value) { return value; }
   static void ThrowOnReportedFault() { emulated::ThrowOnReportedFault(); }
+  static void ClearReportedFaults() noexcept { emulated::ClearReportedFaults(); }
+
+  // Values cross calc/charge_time.h as their fields.
+  static Value FromInterface(const ExtendedFields &fields) { return Extended(fields); }
+  static ExtendedFields ToInterface(const Value &value) { return value.Fields(); }
+  static ExtendedFields InterfaceFields(const ExtendedFields &fields) { return fields; }
+  static ExtendedFields InterfaceValue(const ExtendedFields &fields) { return fields; }
 };
+
+static_assert(ChargeTimeArithmetic<EmulatedArithmetic>);
 
 } // namespace calc::emulated

@@ -1,42 +1,26 @@
-#include "calc/emulation/emulated_charge_time.h"
+// The functions of calc/charge_time.h on the emulation of the x87: the same digits, the same
+// errors at the same steps and the same fault bookkeeping around each call, on the emulated
+// status. Extended values cross the interface as the fields of their 80-bit format, so no
+// caller needs an x87 long double.
 
-#include "calc/calculation_steps.h"
+#include "calc/charge_time_templates.h"
 #include "calc/emulation/emulated_arithmetic.h"
-#include "calc/emulation/emulated_status.h"
 
-namespace calc::emulated {
+namespace calc {
 
-using Arithmetic = EmulatedArithmetic;
+using emulated::EmulatedArithmetic;
 
-ExtendedFields ParseNumberText(std::string_view text, char decimalSeparator) {
-  const FaultScope scope;
-  return steps::ParseNumberText<Arithmetic>(text, decimalSeparator).Fields();
-}
+template ExtendedFields FieldsOf<EmulatedArithmetic>(ExtendedFields value);
+template ExtendedFields ExtendedValueOf<EmulatedArithmetic>(const ExtendedFields &fields);
+template ExtendedFields ParseNumberText<EmulatedArithmetic>(std::string_view text,
+                                                            char decimalSeparator);
+template float NarrowToSingle<EmulatedArithmetic>(ExtendedFields value);
+template ExtendedFields ChargeHours<EmulatedArithmetic>(float capacity, float current);
+template HoursMinutes SplitHoursMinutes<EmulatedArithmetic>(double hours);
+template std::string FormatNumberText<EmulatedArithmetic>(ExtendedFields value,
+                                                          char decimalSeparator);
+template ChargeTimeTexts ComputeChargeTime<EmulatedArithmetic>(std::string_view capacityText,
+                                                               std::string_view currentText,
+                                                               char decimalSeparator);
 
-float NarrowToSingle(const ExtendedFields &value) {
-  const FaultScope scope;
-  return steps::NarrowToSingle<Arithmetic>(Extended(value));
-}
-
-ExtendedFields ChargeHours(float capacity, float current) {
-  const FaultScope scope;
-  return steps::ChargeHours<Arithmetic>(capacity, current).Fields();
-}
-
-HoursMinutes SplitHoursMinutes(double hours) {
-  const FaultScope scope;
-  return steps::SplitHoursMinutes<Arithmetic>(hours);
-}
-
-std::string FormatNumberText(const ExtendedFields &value, char decimalSeparator) {
-  const FaultScope scope;
-  return steps::FormatNumberText<Arithmetic>(value, Extended(value), decimalSeparator);
-}
-
-ChargeTimeTexts ComputeChargeTime(std::string_view capacityText, std::string_view currentText,
-                                  char decimalSeparator) {
-  const FaultScope scope;
-  return steps::ComputeChargeTime<Arithmetic>(capacityText, currentText, decimalSeparator);
-}
-
-} // namespace calc::emulated
+} // namespace calc

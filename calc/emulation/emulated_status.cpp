@@ -2,6 +2,8 @@
 
 #include "calc/errors.h"
 
+#include <cfenv>
+
 namespace calc::emulated {
 namespace {
 thread_local int raisedFaults = 0;
@@ -10,6 +12,13 @@ thread_local int raisedFaults = 0;
 int RaisedFaults() noexcept { return raisedFaults; }
 void RaiseFaults(int faults) noexcept { raisedFaults |= faults & kReportedFaults; }
 void ClearFaults() noexcept { raisedFaults = 0; }
+
+void ClearReportedFaults() noexcept {
+  raisedFaults = 0;
+  if (std::fetestexcept(kReportedFaults) != 0) [[unlikely]] {
+    std::feclearexcept(FE_ALL_EXCEPT);
+  }
+}
 
 void ThrowOnReportedFault() {
   const int raised = raisedFaults;

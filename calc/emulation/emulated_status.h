@@ -22,14 +22,10 @@ void ClearFaults() noexcept;
 // x87's order of precedence, and clears the flags as it does.
 void ThrowOnReportedFault();
 
-// What each public function of the emulation does around its steps, as the x87 path's
-// FaultScope: faults raised before the call do not count, and none stays raised after it.
-class FaultScope {
-public:
-  FaultScope() noexcept { ClearFaults(); }
-  ~FaultScope() { ClearFaults(); }
-  FaultScope(const FaultScope &) = delete;
-  FaultScope &operator=(const FaultScope &) = delete;
-};
+// What each public function does around its steps with the emulation, on entry and on the
+// way out: the emulated flags are cleared, and the machine's own flags (raised by the double
+// arithmetic around the emulation, or before the call) when a reported fault is raised
+// among them, so that no call leaves one behind.
+void ClearReportedFaults() noexcept;
 
 } // namespace calc::emulated

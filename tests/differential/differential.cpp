@@ -11,7 +11,6 @@
 // sample); CHARGE_DIFFERENTIAL_SEED chooses other generated cases.
 
 #include "calc/charge_time.h"
-#include "calc/emulation/emulated_charge_time.h"
 #include "calc/float_environment.h"
 #include "differential_case.h"
 #include "outcome.h"
@@ -28,47 +27,10 @@ namespace {
 
 using differential::Case;
 
-struct Emulated {
-  static calc::ExtendedFields Parse(std::string_view text, char separator) {
-    return calc::emulated::ParseNumberText(text, separator);
-  }
-  static float Narrow(const calc::ExtendedFields &value) {
-    return calc::emulated::NarrowToSingle(value);
-  }
-  static calc::ExtendedFields Charge(float capacity, float current) {
-    return calc::emulated::ChargeHours(capacity, current);
-  }
-  static calc::HoursMinutes Split(double hours) { return calc::emulated::SplitHoursMinutes(hours); }
-  static std::string Format(const calc::ExtendedFields &value, char separator) {
-    return calc::emulated::FormatNumberText(value, separator);
-  }
-  static calc::ChargeTimeTexts Compute(std::string_view capacity, std::string_view current,
-                                       char separator) {
-    return calc::emulated::ComputeChargeTime(capacity, current, separator);
-  }
-};
+using Emulated = calc::emulated::EmulatedArithmetic;
 
 #if defined(CHARGE_DIFFERENTIAL_HAS_X87)
-// The x87 path through its public interface, whose long double values carry the fields.
-struct X87 {
-  static calc::ExtendedFields Parse(std::string_view text, char separator) {
-    return calc::FieldsOf(calc::ParseNumberText(text, separator));
-  }
-  static float Narrow(const calc::ExtendedFields &value) {
-    return calc::NarrowToSingle(calc::ExtendedValueOf(value));
-  }
-  static calc::ExtendedFields Charge(float capacity, float current) {
-    return calc::FieldsOf(calc::ChargeHours(capacity, current));
-  }
-  static calc::HoursMinutes Split(double hours) { return calc::SplitHoursMinutes(hours); }
-  static std::string Format(const calc::ExtendedFields &value, char separator) {
-    return calc::FormatNumberText(calc::ExtendedValueOf(value), separator);
-  }
-  static calc::ChargeTimeTexts Compute(std::string_view capacity, std::string_view current,
-                                       char separator) {
-    return calc::ComputeChargeTime(capacity, current, separator);
-  }
-};
+using X87 = calc::X87Arithmetic;
 
 // Only compare and write generate cases; check reads them.
 long CaseCount(int argc, char **argv, int at) {

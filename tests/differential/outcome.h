@@ -4,6 +4,7 @@
 // whatever its payload, which the emulation does not keep) or its error's kind and
 // message. Two implementations agree on a case when these texts are equal.
 
+#include "calc/charge_time.h"
 #include "calc/errors.h"
 #include "calc/extended_format.h"
 #include "differential_case.h"
@@ -41,25 +42,34 @@ inline calc::ExtendedFields FieldsOfCase(const Case &c) {
   return {c.bits, c.high & 0x7FFF, (c.high & 0x8000) != 0};
 }
 
-// Arithmetic has static functions Parse, Narrow, Charge, Split, Format and Compute taking
-// the case's arguments, extended values as calc::ExtendedFields.
+// The case through the public interface of calc/charge_time.h on the number type
+// Arithmetic; the x87 path's long double values carry the fields.
 template <class Arithmetic> std::string Outcome(const Case &c) {
   try {
     switch (c.kind) {
     case Kind::kCompute: {
-      const calc::ChargeTimeTexts texts = Arithmetic::Compute(c.text, c.text2, c.separator);
+      const calc::ChargeTimeTexts texts =
+          calc::ComputeChargeTime<Arithmetic>(c.text, c.text2, c.separator);
       return texts.hours + " " + texts.minutes;
     }
-    case Kind::kParse: return ExtendedText(Arithmetic::Parse(c.text, c.separator));
-    case Kind::kNarrow: return SingleText(Arithmetic::Narrow(FieldsOfCase(c)));
+    case Kind::kParse:
+      return ExtendedText(
+          calc::FieldsOf<Arithmetic>(calc::ParseNumberText<Arithmetic>(c.text, c.separator)));
+    case Kind::kNarrow:
+      return SingleText(
+          calc::NarrowToSingle<Arithmetic>(calc::ExtendedValueOf<Arithmetic>(FieldsOfCase(c))));
     case Kind::kCharge:
-      return ExtendedText(Arithmetic::Charge(
-          std::bit_cast<float>(static_cast<std::uint32_t>(c.bits)), std::bit_cast<float>(c.bits2)));
+      return ExtendedText(calc::FieldsOf<Arithmetic>(
+          calc::ChargeHours<Arithmetic>(std::bit_cast<float>(static_cast<std::uint32_t>(c.bits)),
+                                        std::bit_cast<float>(c.bits2))));
     case Kind::kSplit: {
-      const calc::HoursMinutes split = Arithmetic::Split(std::bit_cast<double>(c.bits));
+      const calc::HoursMinutes split =
+          calc::SplitHoursMinutes<Arithmetic>(std::bit_cast<double>(c.bits));
       return DoubleText(split.wholeHours) + " " + DoubleText(split.minutes);
     }
-    case Kind::kFormat: return Arithmetic::Format(FieldsOfCase(c), c.separator);
+    case Kind::kFormat:
+      return calc::FormatNumberText<Arithmetic>(calc::ExtendedValueOf<Arithmetic>(FieldsOfCase(c)),
+                                                c.separator);
     }
   } catch (const calc::EConvertError &error) {
     return "EConvertError: " + error.message();

@@ -11,7 +11,6 @@
 #include "calc/charge_time.h"
 #include "calc/float_environment.h"
 #if defined(CHARGE_FUZZ_AGAINST_EMULATION)
-#include "calc/emulation/emulated_charge_time.h"
 #endif
 
 #include <cstddef>
@@ -135,8 +134,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 #if defined(CHARGE_FUZZ_AGAINST_EMULATION)
   const std::string x87 =
       Outcome([&] { return calc::ComputeChargeTime(capacity, current, separator); });
-  const std::string emulated =
-      Outcome([&] { return calc::emulated::ComputeChargeTime(capacity, current, separator); });
+  const std::string emulated = Outcome([&] {
+    return calc::ComputeChargeTime<calc::emulated::EmulatedArithmetic>(capacity, current,
+                                                                       separator);
+  });
   if (x87 != emulated) {
     Fail("the x87 path and the emulation differ:", x87 + " | " + emulated);
   }
