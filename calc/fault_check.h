@@ -55,8 +55,9 @@ inline void ThrowOnReportedFault() {
 
 // Clears the flags when a reported fault is raised in the x87: on a call's entry, so that a
 // check sees only the call's own faults, and on the way out, by return or by error, so that
-// the call leaves none raised (calc/charge_time_templates.h). Silent flags stay: no check looks at
-// them. Only the x87 is looked at, since no SSE step of the arithmetic can raise a reported fault.
+// the call leaves none raised (FaultScope, calc/charge_time_templates.h). Silent flags stay:
+// no check looks at them. Only the x87 is looked at, since no SSE step of the arithmetic can
+// raise a reported fault.
 inline void ClearIfReportedFault() noexcept {
   if ((RaisedX87Flags() & kReportedFaultFlags) != 0) [[unlikely]] {
     ClearFloatingPointFlags();
