@@ -19,10 +19,10 @@ concept ExtendedArithmetic = std::semiregular<typename Arithmetic::Value> &&
     requires(const typename Arithmetic::Value &a, const typename Arithmetic::Value &b, float single,
              double wide, std::uint64_t unsignedInteger, std::int32_t integer, unsigned index) {
   // An extended value: +, * and / each rounded once to extended, unary - exact.
-  { a + b } -> std::same_as<typename Arithmetic::Value>;
-  { a *b } -> std::same_as<typename Arithmetic::Value>;
-  { a / b } -> std::same_as<typename Arithmetic::Value>;
-  { -a } -> std::same_as<typename Arithmetic::Value>;
+  requires std::same_as<decltype(a + b), typename Arithmetic::Value>;
+  requires std::same_as<decltype(a * b), typename Arithmetic::Value>;
+  requires std::same_as<decltype(a / b), typename Arithmetic::Value>;
+  requires std::same_as<decltype(-a), typename Arithmetic::Value>;
 
   // Exact loads.
   { Arithmetic::FromSingle(single) } -> std::same_as<typename Arithmetic::Value>;
@@ -69,8 +69,7 @@ concept ChargeTimeArithmetic = ExtendedArithmetic<Arithmetic> &&
   { Arithmetic::InterfaceValue(fields) } -> std::same_as<ExtendedValueOn<Arithmetic>>;
   // Clears the flags when a reported fault is raised: around each public function, so
   // that its checks see only its own faults and it leaves none raised.
-  { Arithmetic::ClearReportedFaults() }
-  noexcept;
+  requires noexcept(Arithmetic::ClearReportedFaults());
 };
 
 } // namespace calc
