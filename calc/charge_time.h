@@ -49,6 +49,8 @@ template <> struct ExtendedValueType<X87Arithmetic> { using Type = long double; 
 template <class Arithmetic> using ExtendedValueOn = typename ExtendedValueType<Arithmetic>::Type;
 using ExtendedValue = ExtendedValueOn<BuiltArithmetic>;
 
+// Such a value's fields, and the value of given fields: exact both ways, the encodings the
+// x87 refuses included.
 template <class Arithmetic = BuiltArithmetic>
 ExtendedFields FieldsOf(ExtendedValueOn<Arithmetic> value);
 template <class Arithmetic = BuiltArithmetic>
