@@ -179,6 +179,14 @@ bool TForm::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::Move && event->spontaneous()) {
       PositionReported(static_cast<QMoveEvent *>(event)->pos());
     }
+    if (event->type() == QEvent::Expose && seeThrough_) {
+      // Qt's Wayland plugin sets the input region anew when it makes the surface a window,
+      // from the mask in the program's units rather than the surface's: with a scale
+      // factor other than 1 the region no longer covers what is drawn, and presses miss
+      // the controls. The mask is said again in the surface's units (nothing is sent
+      // where it is already right).
+      routedWindow_->setMask(routedWindow_->mask());
+    }
     return false;
   }
   switch (event->type()) {
