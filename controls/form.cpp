@@ -5,6 +5,7 @@
 #include "controls/fonts.h"
 #include "controls/mouse_router.h"
 #include "controls/see_through_overlay.h"
+#include "controls/wayland_requests.h"
 #include "controls/window_system.h"
 
 #include <QApplication>
@@ -159,6 +160,11 @@ void TForm::LetCompositorDragBy(QWidget &control) {
 void TForm::LeftPressRouted(QWidget &target) {
   if (&target == compositorDragHandle_ && windowHandle()) {
     windowHandle()->startSystemMove();
+    // Some compositors hold the window from wherever the pointer is when the request
+    // arrives, not from where it was pressed: the pointer's travel until then is lost to
+    // the drag. Qt would send the request only when the loop next waits, after whatever the
+    // press set going; it goes now.
+    FlushWaylandRequests();
   }
 }
 
