@@ -17,7 +17,9 @@ screen shows and what real input does:
 
     CHARGE_EXE=build/charge PYTHONPATH=tests/x11 /usr/bin/python3 tests/x11/test_desktops.py kwin
 
-Skipped, saying why, only where the desktop is not installed or cannot start here.
+Skipped, saying why, only where the desktop is not installed or cannot start here, and
+where it lacks what a test asks of it (minimising, a press through a floating window, an
+output scale tried here).
 Screenshots are left in the working folder (desktop-NAME-*.png)."""
 
 import os
