@@ -330,37 +330,39 @@ class CompositorGoneTest(unittest.TestCase):
                  ("idle", signal.SIGTERM),
                  ("the error box up", signal.SIGTERM),
                  ("a drag on the panel, the button held", signal.SIGKILL)]
-        line = (f"{os.path.basename(charge_exe())}: the display went away: the Wayland "
-                f'compositor "{SOCKET}" (WAYLAND_DISPLAY) ended the connection.')
         for doing, how in cases:
             with self.subTest(doing=doing, weston=signal.Signals(how).name):
-                with start_or_skip(WestonSession("x11", background=DESKTOP)) as ws:
-                    xs = ws.outer
-                    app = ws.launch([charge_exe()])
-                    self.addCleanup(app.stop)
-                    origin = wait_window(ws, app)
+                ws = start_or_skip(WestonSession("x11", background=DESKTOP))
+                try:
+                    self.end_weston_under_the_program(ws, doing, how)
+                finally:
+                    ws.close()
 
-                    def at(point):
-                        return shifted(origin, *point)
-                    if doing == "the error box up":
-                        type_and_calculate(xs, at, "abc", "250")
-                        ws.wait_screen(lambda s: s.find(BOX_FACE) is not None,
-                                       what="the error box")
-                    elif doing.startswith("a drag"):
-                        start = at(BARE_PANEL_POINT)
-                        xs.press(*start)
-                        for i in range(1, 6):
-                            xs.move(*shifted(start, 10 * i, 8 * i))
-                        held = [p for p in PANEL_POINTS if p != BARE_PANEL_POINT]
-                        poll(lambda: window_origin(ws.screenshot(), held) not in (None, origin),
-                             what="the window following the pointer")
-                    ws.end_compositor(how)
-                    self.assertEqual(app.wait_exit(), 0, app.output())
-                    output = app.output()
-                    self.assertEqual(output.splitlines()[-1:], [line], output)
-                    self.assertNotIn("Wayland connection", output.replace(line, ""))
-                    if doing.startswith("a drag"):
-                        xs.release(*start)
+    def end_weston_under_the_program(self, ws, doing, how):
+        xs = ws.outer
+        app = ws.launch([charge_exe()])
+        origin = wait_window(ws, app)
+
+        def at(point):
+            return shifted(origin, *point)
+        if doing == "the error box up":
+            type_and_calculate(xs, at, "abc", "250")
+            ws.wait_screen(lambda s: s.find(BOX_FACE) is not None, what="the error box")
+        elif doing.startswith("a drag"):
+            start = at(BARE_PANEL_POINT)
+            xs.press(*start)
+            for i in range(1, 6):
+                xs.move(*shifted(start, 10 * i, 8 * i))
+            held = [p for p in PANEL_POINTS if p != BARE_PANEL_POINT]
+            poll(lambda: window_origin(ws.screenshot(), held) not in (None, origin),
+                 what="the window following the pointer")
+        ws.end_compositor(how)
+        self.assertEqual(app.wait_exit(), 0, app.output())
+        line = (f"{os.path.basename(charge_exe())}: the display went away: the Wayland "
+                f'compositor "{SOCKET}" (WAYLAND_DISPLAY) ended the connection.')
+        output = app.output()
+        self.assertEqual(output.splitlines()[-1:], [line], output)
+        self.assertNotIn("Wayland connection", output.replace(line, ""))
 
 
 class HeadlessTest(unittest.TestCase):
