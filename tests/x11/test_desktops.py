@@ -31,7 +31,8 @@ import unittest
 from charge_window import (step, BARE_PANEL_POINT, CLOSE_SQUARE, KEY_COLOUR, MINIMISE_CIRCLE,
                            PANEL, WINDOW, centre, shifted, type_and_calculate)
 from desktop_session import DesktopUnavailable, desktop_session
-from test_wayland import PANEL_POINTS, check_presses_reach_the_controls, window_origin
+from test_wayland import (MOVE_REQUEST, PANEL_POINTS, check_presses_reach_the_controls,
+                          window_origin)
 from xsession import Rect, charge_exe, poll
 
 DESKTOP_NAME = None  # from the command line
@@ -178,8 +179,8 @@ class DesktopTest(unittest.TestCase):
     def save(self, shot, what):
         shot.save_png(f"desktop-{DESKTOP_NAME}-{what}.png")
 
-    def launch(self, argv):
-        app = self.ds.launch(argv)
+    def launch(self, argv, env=None):
+        app = self.ds.launch(argv, env)
         self.addCleanup(app.stop)
         return app
 
@@ -209,7 +210,9 @@ class DesktopTest(unittest.TestCase):
 
     def test_over_the_desktop_see_through_drag_error_box_and_close(self):
         ds, xs = self.ds, self.xs
-        app = self.launch([charge_exe()])
+        # On Wayland its requests in its output: the drag in a burst starts once the program
+        # has handed the move to the compositor.
+        app = self.launch([charge_exe()], {"WAYLAND_DEBUG": "client"} if ds.wayland else None)
         with step("the desktop through the key colour"):
             origin = self.wait_window(app)
             self.save(self.wait_see_through(origin, self.bare, "the desktop seen through"),
@@ -286,15 +289,22 @@ class DesktopTest(unittest.TestCase):
         with step("a drag in a burst, released at once"):
             # Back the way it came: the pointer leaps from the press to the end in a few
             # motions as fast as the input goes, and lets go at once. The window is held
-            # from the press on, wherever the compositor takes the grab.
+            # from the press on. KWin and sway hold it from where the pointer is when the
+            # program's request reaches them, which the program sends as it takes the
+            # press: the leap waits for that (a hand's first motion comes milliseconds after
+            # the press; on a busy machine the program may take longer to be scheduled).
             travel = (-travel[0], -travel[1])
             start = shifted(origin, *BARE_PANEL_POINT)
             end = shifted(start, *travel)
             xs.move(start[0] - 2, start[1] - 2)
             xs.move(*start)
             time.sleep(X11_DRAG_REST_SECONDS)
+            asked = len(MOVE_REQUEST.findall(app.output()))
             xs.press(*start)
             try:
+                if ds.wayland:
+                    poll(lambda: len(MOVE_REQUEST.findall(app.output())) > asked, ds.timeout,
+                         "the move handed to the compositor")
                 for i in range(1, 6):
                     xs.move(start[0] + travel[0] * i // 5, start[1] + travel[1] * i // 5)
             finally:
