@@ -64,6 +64,19 @@ void EndWithZeroIfTheServerWentAway() {
   }
 }
 
+// Which display platforms Qt tries, from QT_QPA_PLATFORM and WAYLAND_DISPLAY as they are
+// now: unless told otherwise, Wayland where a Wayland display is named, then X11.
+struct TriedPlatforms {
+  bool wayland;
+  bool x11;
+};
+TriedPlatforms PlatformsQtTries() {
+  const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+  return {platform.contains(QLatin1String("wayland")) ||
+              (platform.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")),
+          platform.contains(QLatin1String("xcb")) || platform.isEmpty()};
+}
+
 enum class XAnswer { Answers, Refuses, DoesNotAnswer, Unknown };
 
 // Whether the X server that DISPLAY names answers, asked of it directly, and where it
@@ -109,10 +122,8 @@ void EndStartUpUnlessNoDisplayAnswers() {
   if (std::string shortNow = ShortNow(); !shortNow.empty()) {
     EndStartUp(Program, shortNow);
   }
-  const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
   const QString x11 = qEnvironmentVariable("DISPLAY");
-  const bool triedX11 = platform.contains(QLatin1String("xcb")) || platform.isEmpty();
-  if (!triedX11 || x11.isEmpty()) {
+  if (!PlatformsQtTries().x11 || x11.isEmpty()) {
     return;
   }
   std::string said;
@@ -205,10 +216,7 @@ std::string NoDisplayLine(const std::string &program) {
   const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
   const QString x11 = PrintableDisplayName(qEnvironmentVariable("DISPLAY"));
   const QString wayland = PrintableDisplayName(qEnvironmentVariable("WAYLAND_DISPLAY"));
-  // Unless told otherwise, Qt tries Wayland where a Wayland display is named, then X11.
-  const bool triedWayland =
-      platform.contains(QLatin1String("wayland")) || (platform.isEmpty() && !wayland.isEmpty());
-  const bool triedX11 = platform.contains(QLatin1String("xcb")) || platform.isEmpty();
+  const auto [triedWayland, triedX11] = PlatformsQtTries();
 
   QString what;
   if (triedX11 && !triedWayland && x11.isEmpty() && wayland.isEmpty()) {

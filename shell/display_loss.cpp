@@ -1,9 +1,9 @@
 #include "shell/display_loss.h"
 
+#include "controls/window_system.h"
 #include "shell/qt_messages.h"
 
 #include <QByteArray>
-#include <QGuiApplication>
 #include <QString>
 
 #include <cerrno>
@@ -142,7 +142,7 @@ void EndAsTheDisplayWent(LostDisplay display) noexcept {
 
 void EndWithZeroWhenTheXServerGoes() {
   static bool watched = false;
-  if (watched || QGuiApplication::platformName() != QLatin1String("xcb")) {
+  if (watched || !OnX11()) {
     return;
   }
   watched = true;
