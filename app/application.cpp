@@ -8,9 +8,9 @@
 #include "calc/float_environment.h"
 #include "controls/fonts.h"
 #include "shell/application_object.h"
+#include "shell/display_loss.h"
 #include "shell/end_process.h"
 #include "shell/report_error.h"
-#include "shell/x11_session.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -72,10 +72,11 @@ void RunApplication(const char *programPath, const MainFormFactory &makeMainForm
   if (const std::string missing = MissingForStartUp(); !missing.empty()) {
     EndStartUp(program, missing);
   }
+  WatchForTheDisplayGoing(program);
   auto filter = std::make_unique<StartUpFilter>(program);
   TApplication application(programPath);
   filter->DisplayOpened();
-  EndWithZeroWhenTheDisplayGoes();
+  EndWithZeroWhenTheXServerGoes();
   try {
     {
       RegisterFontSubstitutes();

@@ -1,6 +1,8 @@
 #include "app/start_up_filter.h"
 
 #include "app/start_up_resources.h"
+#include "shell/display_loss.h"
+#include "shell/qt_messages.h"
 
 #include <QGuiApplication>
 #include <QStringList>
@@ -16,8 +18,6 @@
 #include <fcntl.h>
 #include <iterator>
 #include <sys/mman.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #ifdef CHARGE_HAVE_XCB
@@ -32,78 +32,6 @@ std::atomic<int> CurrentStage{kOff};
 std::string Program;
 QtMessageHandler PreviousHandler = nullptr;
 
-// QThread::start's words when the system refuses the thread, the reason in brackets after.
-constexpr QLatin1String kThreadNotStarted("QThread::start: Thread creation error");
-
-// A display name is the environment's: it may hold anything, a line break included.
-QString Printable(QString text) {
-  for (QChar &c : text) {
-    if (c.category() == QChar::Other_Control) {
-      c = u'?';
-    }
-  }
-  return text;
-}
-
-// The local sockets of the X server DISPLAY names (":0", "unix:0.1"), the file and its
-// abstract twin, found before they are needed: whether a server still listens there is
-// asked inside signal handlers.
-struct XServerAddress {
-  sockaddr_un address{};
-  socklen_t size = 0;
-};
-XServerAddress XServerSockets[2];
-
-void FindXServerSockets() {
-  for (XServerAddress &socket : XServerSockets) {
-    socket = {};
-  }
-  const QByteArray display = qgetenv("DISPLAY");
-  const qsizetype colon = display.lastIndexOf(':');
-  if (colon < 0 || (colon > 0 && display.left(colon) != "unix")) {
-    return; // over the network, or a form not known here: never taken for gone
-  }
-  QByteArray number = display.mid(colon + 1);
-  number.truncate(number.indexOf('.') < 0 ? number.size() : number.indexOf('.'));
-  const QByteArray path = "/tmp/.X11-unix/X" + number;
-  if (number.isEmpty() || path.size() + 1 >= qsizetype(sizeof(sockaddr_un{}.sun_path))) {
-    return;
-  }
-  for (std::size_t abstract = 0; abstract < 2; ++abstract) {
-    XServerAddress &socket = XServerSockets[abstract];
-    socket.address.sun_family = AF_UNIX;
-    std::memcpy(socket.address.sun_path + abstract, path.constData(),
-                static_cast<std::size_t>(path.size()));
-    socket.size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + abstract +
-                                         static_cast<std::size_t>(path.size()));
-  }
-}
-
-// Whether the X server has gone: nothing listens on either of its sockets any more. Only
-// calls that are safe in a signal handler; a server that is merely slow or stopped has not
-// gone.
-bool XServerGone() noexcept {
-  if (XServerSockets[0].size == 0) {
-    return false;
-  }
-  const int savedErrno = errno;
-  bool gone = true;
-  for (const XServerAddress &socket : XServerSockets) {
-    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (probe < 0) {
-      gone = false;
-      continue;
-    }
-    const bool nobody =
-        ::connect(probe, reinterpret_cast<const sockaddr *>(&socket.address), socket.size) != 0 &&
-        (errno == ECONNREFUSED || errno == ENOENT);
-    ::close(probe);
-    gone = gone && nobody;
-  }
-  errno = savedErrno;
-  return gone;
-}
-
 // The signals by which a process crashes: GLib traps when it cannot make its wake-up pipe,
 // Qt aborts on a fatal error, and Qt's X11 support can trip over a reply that never came.
 constexpr int kCrashSignals[] = {SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSEGV, SIGTRAP};
@@ -117,7 +45,7 @@ void OnCrash(int signal) {
   const int savedErrno = errno;
   PassOnHeldStandardError();
   if (XServerGone()) {
-    ::_exit(0);
+    EndAsTheDisplayWent(LostDisplay::X11);
   }
   for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
     if (kCrashSignals[i] == signal) {
@@ -132,8 +60,21 @@ void OnCrash(int signal) {
 void EndWithZeroIfTheServerWentAway() {
   if (CurrentStage.load() != kOff && XServerGone()) {
     PassOnHeldStandardError();
-    std::_Exit(0); // already inside exit(): calling it again is undefined
+    EndAsTheDisplayWent(LostDisplay::X11); // already inside exit(): calling it again is undefined
   }
+}
+
+// Which display platforms Qt tries, from QT_QPA_PLATFORM and WAYLAND_DISPLAY as they are
+// now: unless told otherwise, Wayland where a Wayland display is named, then X11.
+struct TriedPlatforms {
+  bool wayland;
+  bool x11;
+};
+TriedPlatforms PlatformsQtTries() {
+  const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+  return {platform.contains(QLatin1String("wayland")) ||
+              (platform.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")),
+          platform.contains(QLatin1String("xcb")) || platform.isEmpty()};
 }
 
 enum class XAnswer { Answers, Refuses, DoesNotAnswer, Unknown };
@@ -181,10 +122,8 @@ void EndStartUpUnlessNoDisplayAnswers() {
   if (std::string shortNow = ShortNow(); !shortNow.empty()) {
     EndStartUp(Program, shortNow);
   }
-  const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
   const QString x11 = qEnvironmentVariable("DISPLAY");
-  const bool triedX11 = platform.contains(QLatin1String("xcb")) || platform.isEmpty();
-  if (!triedX11 || x11.isEmpty()) {
+  if (!PlatformsQtTries().x11 || x11.isEmpty()) {
     return;
   }
   std::string said;
@@ -192,7 +131,7 @@ void EndStartUpUnlessNoDisplayAnswers() {
   case XAnswer::Answers:
     EndStartUp(Program, QStringLiteral(
                             "the X display \"%1\" (DISPLAY) answers, but Qt could not start on it")
-                            .arg(Printable(x11))
+                            .arg(PrintableDisplayName(x11))
                             .toLocal8Bit()
                             .toStdString());
   case XAnswer::Refuses:
@@ -200,7 +139,8 @@ void EndStartUpUnlessNoDisplayAnswers() {
     HeldStandardError::Discard();
     EndStartUp(Program, QStringLiteral("the X server of the display \"%1\" (DISPLAY) refused the "
                                        "connection, saying \"%2\"")
-                            .arg(Printable(x11), Printable(QString::fromLocal8Bit(said)))
+                            .arg(PrintableDisplayName(x11),
+                                 PrintableDisplayName(QString::fromLocal8Bit(said)))
                             .toLocal8Bit()
                             .toStdString());
   case XAnswer::DoesNotAnswer:
@@ -208,8 +148,9 @@ void EndStartUpUnlessNoDisplayAnswers() {
   }
 }
 
+// The system's reason, in brackets after Qt's words.
 std::string Reason(const QString &message) {
-  const qsizetype open = message.indexOf(u'(', kThreadNotStarted.size());
+  const qsizetype open = message.indexOf(u'(');
   const qsizetype close = message.lastIndexOf(u')');
   return open >= 0 && close > open ? message.mid(open + 1, close - open - 1).toStdString()
                                    : std::string("the system refused it");
@@ -230,10 +171,22 @@ void OnMessage(QtMsgType type, const QMessageLogContext &context, const QString 
   if (stage == kOpeningDisplay && type == QtFatalMsg) {
     PassOnHeldStandardError(); // any other fatal error is Qt's to tell, in its own words
   }
-  // Qt 6.4 says it as a critical message, earlier ones as a warning.
-  if (stage != kOff && (type == QtWarningMsg || type == QtCriticalMsg) &&
-      message.startsWith(kThreadNotStarted)) {
-    EndStartUp(Program, NoThreadText(Reason(message)));
+  if (stage != kOff) {
+    switch (WhatQtSays(message)) {
+    case QtSays::ThreadNotStarted:
+      if (type == QtWarningMsg || type == QtCriticalMsg) {
+        EndStartUp(Program, NoThreadText(Reason(message)));
+      }
+      break;
+    // As at any other moment, and what start-up wrote first.
+    case QtSays::X11ConnectionBroke:
+      PassOnHeldStandardError();
+      EndAsTheDisplayWent(LostDisplay::X11);
+    case QtSays::WaylandConnectionBroke:
+      PassOnHeldStandardError();
+      EndAsTheDisplayWent(LostDisplay::Wayland);
+    case QtSays::Other: break;
+    }
   }
   if (PreviousHandler) {
     PreviousHandler(type, context, message);
@@ -261,12 +214,9 @@ void EndStartUp(const std::string &program, const std::string &what) {
 
 std::string NoDisplayLine(const std::string &program) {
   const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
-  const QString x11 = Printable(qEnvironmentVariable("DISPLAY"));
-  const QString wayland = Printable(qEnvironmentVariable("WAYLAND_DISPLAY"));
-  // Unless told otherwise, Qt tries Wayland where a Wayland display is named, then X11.
-  const bool triedWayland =
-      platform.contains(QLatin1String("wayland")) || (platform.isEmpty() && !wayland.isEmpty());
-  const bool triedX11 = platform.contains(QLatin1String("xcb")) || platform.isEmpty();
+  const QString x11 = PrintableDisplayName(qEnvironmentVariable("DISPLAY"));
+  const QString wayland = PrintableDisplayName(qEnvironmentVariable("WAYLAND_DISPLAY"));
+  const auto [triedWayland, triedX11] = PlatformsQtTries();
 
   QString what;
   if (triedX11 && !triedWayland && x11.isEmpty() && wayland.isEmpty()) {
@@ -286,7 +236,7 @@ std::string NoDisplayLine(const std::string &program) {
     }
     if (failed.isEmpty()) {
       failed << QStringLiteral("cannot start the display platform \"%1\" (QT_QPA_PLATFORM)")
-                    .arg(Printable(platform));
+                    .arg(PrintableDisplayName(platform));
     }
     what = failed.join(QStringLiteral(", and "));
   }
@@ -300,7 +250,6 @@ std::string NoDisplayLine(const std::string &program) {
 
 StartUpFilter::StartUpFilter(std::string program) {
   Program = std::move(program);
-  FindXServerSockets();
   static const bool atExit = std::atexit(&EndWithZeroIfTheServerWentAway) == 0;
   static_cast<void>(atExit);
   held_.emplace();

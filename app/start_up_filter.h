@@ -30,8 +30,9 @@ std::string NoDisplayLine(const std::string &program);
 // line names the display it could not open and how to get one; where the X server refuses
 // the connection, what the server said; where one answers, what start-up wrote follows,
 // and the line names what stopped it (a limit of the process, or Qt itself). Should the
-// X server go away meanwhile, the process ends with status 0 however Qt gives up: by
-// exit() or by a crash.
+// display go away meanwhile, the process ends as at any other moment (display_loss.h), with
+// what start-up wrote first, however Qt gives up: by saying so, by exit() or by a crash.
+// Needs WatchForTheDisplayGoing first, and passes on to its handler.
 //
 // Until it is destroyed, Qt's word that a thread could not start ends start-up, naming what
 // is missing: until the loop runs, every thread Qt starts is one that start-up waits for.

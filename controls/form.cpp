@@ -5,6 +5,7 @@
 #include "controls/fonts.h"
 #include "controls/mouse_router.h"
 #include "controls/see_through_overlay.h"
+#include "controls/wayland_requests.h"
 #include "controls/window_system.h"
 
 #include <QApplication>
@@ -159,6 +160,11 @@ void TForm::LetCompositorDragBy(QWidget &control) {
 void TForm::LeftPressRouted(QWidget &target) {
   if (&target == compositorDragHandle_ && windowHandle()) {
     windowHandle()->startSystemMove();
+    // Some compositors hold the window from wherever the pointer is when the request
+    // arrives, not from where it was pressed: the pointer's travel until then is lost to
+    // the drag. Qt would send the request only when the loop next waits, after whatever the
+    // press set going; it goes now.
+    FlushWaylandRequests();
   }
 }
 
@@ -178,6 +184,14 @@ bool TForm::eventFilter(QObject *watched, QEvent *event) {
   if (watched == routedWindow_) {
     if (event->type() == QEvent::Move && event->spontaneous()) {
       PositionReported(static_cast<QMoveEvent *>(event)->pos());
+    }
+    if (event->type() == QEvent::Expose && seeThrough_) {
+      // Qt's Wayland plugin sets the input region anew when it makes the surface a window,
+      // from the mask in the program's units rather than the surface's: with a scale
+      // factor other than 1 the region no longer covers what is drawn, and presses miss
+      // the controls. The mask is said again in the surface's units (nothing is sent
+      // where it is already right).
+      routedWindow_->setMask(routedWindow_->mask());
     }
     return false;
   }

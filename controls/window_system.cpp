@@ -7,3 +7,5 @@ bool IsWaylandPlatform(QStringView platform) {
 }
 
 bool OnWayland() { return IsWaylandPlatform(QGuiApplication::platformName()); }
+
+bool OnX11() { return QGuiApplication::platformName() == u"xcb"; }

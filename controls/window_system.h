@@ -12,3 +12,7 @@ bool IsWaylandPlatform(QStringView platform);
 // shapes its input alone, the compositor places windows and moves them in a drag, and a
 // dialog is kept over its owner only when told which window that is.
 bool OnWayland();
+
+// Whether the application runs on Qt's X11 plugin (xcb), where the program speaks to the X
+// server on Qt's connection.
+bool OnX11();

@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QWidget>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -25,14 +24,6 @@ xcb_atom_t Atom(xcb_connection_t *connection, const char *name) {
   return atom;
 }
 
-xcb_connection_t *WatchedConnection = nullptr;
-
-void EndWithZeroIfTheConnectionBroke() {
-  if (WatchedConnection && xcb_connection_has_error(WatchedConnection)) {
-    std::fflush(nullptr);
-    std::_Exit(0); // already inside exit(): calling it again is undefined
-  }
-}
 } // namespace
 
 void KeepEmptyTitleEmpty(QWidget &window) {
@@ -61,23 +52,9 @@ void KeepOffTheTaskbar(QWidget &box) {
   xcb_flush(connection);
 }
 
-void EndWithZeroWhenTheDisplayGoes() {
-  if (WatchedConnection) {
-    return; // already watched
-  }
-  WatchedConnection = X11Connection();
-  if (!WatchedConnection) {
-    return;
-  }
-  // Qt's X11 support calls exit(1) when it finds the connection broken; the exit
-  // routines run then, and this one ends the process first.
-  std::atexit(&EndWithZeroIfTheConnectionBroke);
-}
-
 #else
 
 void KeepEmptyTitleEmpty(QWidget &) {}
 void KeepOffTheTaskbar(QWidget &) {}
-void EndWithZeroWhenTheDisplayGoes() {}
 
 #endif

@@ -12,9 +12,3 @@ void KeepEmptyTitleEmpty(QWidget &window);
 // makes a box without an owner transient for a hidden window, which taskbars list beside
 // the main window. Creates the box's native window; call before the box is shown.
 void KeepOffTheTaskbar(QWidget &box);
-
-// Should the X server go away under the program (the session ended without a word), Qt's
-// X11 support ends the process at once with status 1. It ends with status 0 instead, as
-// at any other end of the session. Call once the application object exists; it must then
-// live until the process ends.
-void EndWithZeroWhenTheDisplayGoes();

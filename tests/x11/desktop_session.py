@@ -48,12 +48,16 @@ class DesktopUnavailable(RuntimeError):
     """The desktop is not installed, or it did not start."""
 
 
-def desktop_session(name, timeout=DEFAULT_TIMEOUT):
-    """A session of the desktop `name` (WAYLAND_DESKTOPS or X11_DESKTOPS), not started."""
+def desktop_session(name, timeout=DEFAULT_TIMEOUT, scale=1):
+    """A session of the desktop `name` (WAYLAND_DESKTOPS or X11_DESKTOPS), not started. Its
+    output's scale is `scale` (sway alone here: nested, weston --scale=2 shows no client's
+    first window)."""
+    if scale != 1 and name != "sway":
+        raise ValueError(f"only sway's output is scaled here, not {name}'s")
     if name == "weston":
         return WestonDesktop(timeout)
     if name in WAYLAND_DESKTOPS:
-        return NestedCompositor(name, timeout)
+        return NestedCompositor(name, timeout, scale)
     if name in X11_DESKTOPS:
         return X11Desktop(name, timeout)
     raise ValueError(f"no desktop {name!r}; there are {WAYLAND_DESKTOPS + X11_DESKTOPS}")
@@ -123,9 +127,10 @@ class _Desktop:
 
 
 class X11Desktop(_Desktop):
-    def __init__(self, name, timeout):
+    def __init__(self, name, timeout, scale=1):
         super().__init__(timeout)
         self.name = name
+        self.scale = scale
 
     def start(self):
         self.input = XSession(timeout=self.timeout, window_manager=self.name).start()
@@ -175,9 +180,10 @@ class NestedCompositor(_Desktop):
 
     wayland = True
 
-    def __init__(self, name, timeout):
+    def __init__(self, name, timeout, scale=1):
         super().__init__(timeout)
         self.name = name
+        self.scale = scale
         self.runtime_dir = None  # where the compositor makes its socket
         self.xwayland_display = None
         self._compositor = None
@@ -261,7 +267,8 @@ class NestedCompositor(_Desktop):
         config = os.path.join(self.work_dir, "sway.config")
         with open(config, "w") as out:
             # A plain desktop of one colour, no borders or title bars, and Xwayland at once.
-            out.write(f"output * mode {width}x{height} position 0 0 bg #336699 solid_color\n"
+            out.write(f"output * mode {width}x{height} position 0 0 scale {self.scale} "
+                      "bg #336699 solid_color\n"
                       "default_border none\ndefault_floating_border none\n"
                       "xwayland force\n")
         os.chmod(config, 0o644)

@@ -5,17 +5,21 @@ on the Wayland ones it runs on Qt's Wayland plugin. Everything is judged by what
 screen shows and what real input does:
 
 - over the bare desktop: no key colour anywhere, and the desktop shows at every point of
-  the window outside the panel; a drag on the panel moves the window by the drag; the
+  the window outside the panel; a drag on the panel moves the window by the drag, at a
+  hand's pace and in a burst released at once; the
   error box comes up over its owner and stays on top after a click on the main window,
   where Return closes it; the close square ends the program with status 1;
 - over a window of the test's own: that window shows at the see-through points, also
   after it changes colour; a press there reaches it, a press on the panel does not;
 - the minimise circle hides the window, where the compositor has minimising (sway has
-  none).
+  none);
+- on sway with its output at scale 2, presses reach Calculate and the close square.
 
     CHARGE_EXE=build/charge PYTHONPATH=tests/x11 /usr/bin/python3 tests/x11/test_desktops.py kwin
 
-Skipped, saying why, only where the desktop is not installed or cannot start here.
+Skipped, saying why, only where the desktop is not installed or cannot start here, and
+where it lacks what a test asks of it (minimising, a press through a floating window, an
+output scale tried here).
 Screenshots are left in the working folder (desktop-NAME-*.png)."""
 
 import os
@@ -27,7 +31,8 @@ import unittest
 from charge_window import (step, BARE_PANEL_POINT, CLOSE_SQUARE, KEY_COLOUR, MINIMISE_CIRCLE,
                            PANEL, WINDOW, centre, shifted, type_and_calculate)
 from desktop_session import DesktopUnavailable, desktop_session
-from test_wayland import PANEL_POINTS, window_origin
+from test_wayland import (MOVE_REQUEST, PANEL_POINTS, check_presses_reach_the_controls,
+                          window_origin)
 from xsession import Rect, charge_exe, poll
 
 DESKTOP_NAME = None  # from the command line
@@ -58,6 +63,9 @@ X11_DRAG_REST_SECONDS = 0.4
 # How far a compositor's move may end from the pointer's travel: it takes the grab from the
 # program's request, between two motions of the pointer, and may coalesce motion.
 MOVE_SLACK = {"sway": 20, "mutter": 2, "kwin": 2, "weston": 2}
+# How far a drag in a burst may end from the pointer's travel where the compositor moves
+# the window: every motion counts, from the press on.
+BURST_SLACK = 2
 NO_PRESS_THROUGH_FLOATING = {"sway"}
 RAISES_OWNER_OVER_DIALOG = {"sway"}
 # Desktops that place a dialog where they place any new window, its owner notwithstanding:
@@ -171,8 +179,8 @@ class DesktopTest(unittest.TestCase):
     def save(self, shot, what):
         shot.save_png(f"desktop-{DESKTOP_NAME}-{what}.png")
 
-    def launch(self, argv):
-        app = self.ds.launch(argv)
+    def launch(self, argv, env=None):
+        app = self.ds.launch(argv, env)
         self.addCleanup(app.stop)
         return app
 
@@ -202,7 +210,9 @@ class DesktopTest(unittest.TestCase):
 
     def test_over_the_desktop_see_through_drag_error_box_and_close(self):
         ds, xs = self.ds, self.xs
-        app = self.launch([charge_exe()])
+        # On Wayland its requests in its output: the drag in a burst starts once the program
+        # has handed the move to the compositor.
+        app = self.launch([charge_exe()], {"WAYLAND_DEBUG": "client"} if ds.wayland else None)
         with step("the desktop through the key colour"):
             origin = self.wait_window(app)
             self.save(self.wait_see_through(origin, self.bare, "the desktop seen through"),
@@ -274,6 +284,40 @@ class DesktopTest(unittest.TestCase):
             moved = poll(there, ds.timeout, f"the window at {moved}")
             ds.park_pointer()
             self.wait_see_through(moved, self.bare, f"the window moved to {moved}")
+            origin = moved
+
+        with step("a drag in a burst, released at once"):
+            # Back the way it came: the pointer leaps from the press to the end in a few
+            # motions as fast as the input goes, and lets go at once. The window is held
+            # from the press on. KWin and sway hold it from where the pointer is when the
+            # program's request reaches them, which the program sends as it takes the
+            # press: the leap waits for that (a hand's first motion comes milliseconds after
+            # the press; on a busy machine the program may take longer to be scheduled).
+            travel = (-travel[0], -travel[1])
+            start = shifted(origin, *BARE_PANEL_POINT)
+            end = shifted(start, *travel)
+            xs.move(start[0] - 2, start[1] - 2)
+            xs.move(*start)
+            time.sleep(X11_DRAG_REST_SECONDS)
+            asked = len(MOVE_REQUEST.findall(app.output()))
+            xs.press(*start)
+            try:
+                if ds.wayland:
+                    poll(lambda: len(MOVE_REQUEST.findall(app.output())) > asked, ds.timeout,
+                         "the move handed to the compositor")
+                for i in range(1, 6):
+                    xs.move(start[0] + travel[0] * i // 5, start[1] + travel[1] * i // 5)
+            finally:
+                xs.release(*end)
+            moved = shifted(origin, *travel)
+            slack = BURST_SLACK if DESKTOP_NAME in MOVE_SLACK else 0
+            try:
+                moved = poll(there, ds.timeout, f"the window at {moved} after the burst")
+            except TimeoutError:
+                self.save(ds.screenshot(), "burst")
+                raise
+            ds.park_pointer()
+            self.wait_see_through(moved, self.bare, f"the window moved back to {moved}")
             origin = moved
 
         def at(point):
@@ -352,6 +396,18 @@ class DesktopTest(unittest.TestCase):
                      what=f"the window below to see the press at {at}")
                 self.assertEqual(presses(), pressed)
         self.assertTrue(app.running())
+
+    def test_at_a_compositor_scale_of_2_presses_reach_the_controls(self):
+        if DESKTOP_NAME != "sway":
+            self.skipTest("the compositor's scale is tried on sway")
+        try:
+            scaled = desktop_session(DESKTOP_NAME, scale=2).start()
+        except DesktopUnavailable as error:
+            self.skipTest(f"{DESKTOP_NAME} at scale 2 cannot start here: {error}")
+        self.addCleanup(scaled.close)
+        app = scaled.launch([charge_exe()])
+        self.addCleanup(app.stop)
+        check_presses_reach_the_controls(scaled, scaled.input, app, 2)
 
     def test_the_minimise_circle_hides_the_window(self):
         if DESKTOP_NAME in NO_MINIMISE:

@@ -173,11 +173,15 @@ class SessionEndTest(unittest.TestCase):
             finally:
                 os.kill(server, signal.SIGCONT)
 
-    def test_the_x_server_going_away_ends_it_with_status_0(self):
+    def test_the_x_server_going_away_ends_it_with_status_0_and_one_line_of_its_own(self):
         with XSession(background=DESKTOP) as own:
             w = Charge(own, accessible=False)
             own.kill_server("Xvfb")
             self.assertEqual(w.app.wait_exit(), 0, w.app.output())
+            line = (f"{os.path.basename(charge_exe())}: the display went away: the X server of "
+                    f'the display "{own.display_name}" (DISPLAY) is gone.')
+            self.assertEqual(w.app.output().splitlines()[-1:], [line], w.app.output())
+            self.assertNotIn("X11 connection", w.app.output())
 
 
 def xauthority_entry(cookie):

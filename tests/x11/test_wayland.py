@@ -18,13 +18,15 @@ program starts and paints.
 Each class is skipped, saying why, only where weston cannot start. Screenshots of each
 path are left in the test's working folder (wayland-*.png)."""
 
+import os
 import re
+import signal
 import unittest
 
 from charge_window import (step, BARE_PANEL_POINT, BESIDE_PANEL, CALCULATE_RIM, CAPACITY_FIELD,
                            CLOSE_SQUARE, CURRENT_FIELD, HELP_LABEL, HOURS, MINUTES, PANEL,
                            PANEL_FILL, WINDOW, centre, shifted, type_and_calculate)
-from wayland_session import WestonSession, WestonUnavailable
+from wayland_session import SOCKET, WestonSession, WestonUnavailable
 from xsession import ACCESSIBILITY_ENV, Rect, charge_exe, poll
 
 DESKTOP = (40, 110, 60)  # weston's desktop: a colour the program draws nowhere
@@ -36,6 +38,8 @@ CLOSE_FILL = Rect(CLOSE_SQUARE.x + 1, CLOSE_SQUARE.y + 1, CLOSE_SQUARE.width - 2
 # Points of the bare panel: nothing is drawn on or around them.
 PANEL_POINTS = (BARE_PANEL_POINT, (380, 240), (400, 150), (40, 60), (330, 90))
 RESULTS_AREA = Rect(196, 158, 130, 32)  # both results with their units
+# The error box's face (Qt's default window colour): the program's own window has none.
+BOX_FACE = (239, 239, 239)
 # A client's requests as libwayland logs them with WAYLAND_DEBUG.
 MOVE_REQUEST = re.compile(r"-> xdg_toplevel@\d+\.move\(")
 
@@ -93,6 +97,37 @@ def wait_window(ws, app, what="the window painted"):
                                  f"its output:\n{app.output()[-3000:]}")
         return window_origin(ws.screenshot())
     return poll(shown, what=what)
+
+
+def scaled_origin(shot, scale):
+    """Where the top left corner of the window, drawn `scale` times its size, is on the
+    screenshot, found by its close square; None while the square is not shown whole."""
+    box = red_box(shot)
+    if box is None or any(abs(seen - wanted * scale) > 1
+                          for seen, wanted in zip(box[2:], CLOSE_FILL[2:])):
+        return None
+    return box.x - round(CLOSE_FILL.x * scale), box.y - round(CLOSE_FILL.y * scale)
+
+
+def check_presses_reach_the_controls(screen, xs, app, scale):
+    """Presses reach the controls of the window drawn `scale` times its size (on `screen`,
+    pressed through `xs`): with both fields empty, Calculate shows ERROR, and the close
+    square ends the program with status 1."""
+    origin = poll(lambda: scaled_origin(screen.screenshot(), scale),
+                  what=f"the window drawn {scale} times its size")
+
+    def at(point):
+        return origin[0] + round(point[0] * scale), origin[1] + round(point[1] * scale)
+    results = Rect(*at(RESULTS_AREA[:2]), round(RESULTS_AREA.width * scale),
+                   round(RESULTS_AREA.height * scale))
+    before = screen.screenshot(*results)
+    xs.click(*at(CALCULATE_RIM))
+    screen.wait_screen(lambda s: s.rgb != before.rgb, rect=results,
+                       what=f"ERROR shown at scale {scale} after a press on Calculate")
+    xs.click(*at(centre(CLOSE_SQUARE)))
+    if app.wait_exit() != 1:
+        raise AssertionError(f"at scale {scale} the close square ended the program with status "
+                             f"{app.proc.returncode}")
 
 
 def control(tree, point):
@@ -162,6 +197,13 @@ class X11BackendTest(unittest.TestCase):
                 xs.release(*shifted(start, 40, 40))
                 poll(lambda: MOVE_REQUEST.search(app.output()),
                      what="the move handed to weston")
+                self.end(app)
+
+    def test_at_every_qt_scale_factor_presses_reach_the_controls(self):
+        for scale in (1, 1.5, 2):
+            with step(f"QT_SCALE_FACTOR={scale}"):
+                app = self.launch(env={"QT_SCALE_FACTOR": scale})
+                check_presses_reach_the_controls(self.ws, self.xs, app, scale)
                 self.end(app)
 
     def test_with_qt_qpa_platform_xcb_it_runs_through_xwayland_at_its_place_and_calculates(self):
@@ -276,6 +318,51 @@ class X11BackendTest(unittest.TestCase):
         with step("the close control at the new place"):
             xs.click(*shifted(target, *centre(CLOSE_SQUARE)))
             self.assertEqual(app.wait_exit(), 1)
+
+
+class CompositorGoneTest(unittest.TestCase):
+    """weston inside a private Xvfb, ended under the program: each case in a session of its
+    own."""
+
+    def test_it_ends_with_status_0_and_one_line_of_its_own_at_any_moment(self):
+        # (what the program is doing, how weston ends: killed, or closed as a user closes it)
+        cases = [("idle", signal.SIGKILL),
+                 ("idle", signal.SIGTERM),
+                 ("the error box up", signal.SIGTERM),
+                 ("a drag on the panel, the button held", signal.SIGKILL)]
+        for doing, how in cases:
+            with self.subTest(doing=doing, weston=signal.Signals(how).name):
+                ws = start_or_skip(WestonSession("x11", background=DESKTOP))
+                try:
+                    self.end_weston_under_the_program(ws, doing, how)
+                finally:
+                    ws.close()
+
+    def end_weston_under_the_program(self, ws, doing, how):
+        xs = ws.outer
+        app = ws.launch([charge_exe()])
+        origin = wait_window(ws, app)
+
+        def at(point):
+            return shifted(origin, *point)
+        if doing == "the error box up":
+            type_and_calculate(xs, at, "abc", "250")
+            ws.wait_screen(lambda s: s.find(BOX_FACE) is not None, what="the error box")
+        elif doing.startswith("a drag"):
+            start = at(BARE_PANEL_POINT)
+            xs.press(*start)
+            for i in range(1, 6):
+                xs.move(*shifted(start, 10 * i, 8 * i))
+            held = [p for p in PANEL_POINTS if p != BARE_PANEL_POINT]
+            poll(lambda: window_origin(ws.screenshot(), held) not in (None, origin),
+                 what="the window following the pointer")
+        ws.end_compositor(how)
+        self.assertEqual(app.wait_exit(), 0, app.output())
+        line = (f"{os.path.basename(charge_exe())}: the display went away: the Wayland "
+                f'compositor "{SOCKET}" (WAYLAND_DISPLAY) ended the connection.')
+        output = app.output()
+        self.assertEqual(output.splitlines()[-1:], [line], output)
+        self.assertNotIn("Wayland connection", output.replace(line, ""))
 
 
 class HeadlessTest(unittest.TestCase):

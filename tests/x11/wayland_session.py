@@ -115,6 +115,12 @@ class WestonSession:
         self.scaffold = None
         self._weston = None
 
+    def end_compositor(self, how):
+        """Ends weston under its clients by the signal `how`: SIGKILL as a crash, SIGTERM as
+        a user closing it; then waits until it has gone."""
+        self._weston.send_signal(how)
+        self._weston.wait(self.timeout)
+
     def _stop_weston(self, weston):
         # Asked alone first, weston shuts Xwayland down and takes its sockets and lock file
         # away; then whatever else it started (the shell's client) goes with its process
