@@ -1,5 +1,6 @@
 #include "shell/error_box.h"
 
+#include "controls/caption_bar.h"
 #include "controls/window_system.h"
 #include "shell/shared_standard_icons.h"
 
@@ -34,6 +35,11 @@ ErrorBox::ErrorBox(const QString &title, const QString &text)
   setStandardButtons(QMessageBox::Ok);
   setTextFormat(Qt::PlainText);
   setText(text);
+  // A Wayland compositor may leave the box without a title bar, and Qt draws one only through
+  // OpenGL: the box draws its own, with the title the window system would show.
+  if (OnWayland()) {
+    GiveCaptionBar(*this);
+  }
 
   // A label cannot break a line inside a word, nor scroll: the box's own label goes into a
   // scroll area and its text is drawn here. Should a Qt lay its box out otherwise, the
@@ -117,6 +123,16 @@ bool ErrorBox::eventFilter(QObject *watched, QEvent *event) {
     text_->resize(width, LayOutText(width).height());
   }
   return QMessageBox::eventFilter(watched, event);
+}
+
+void ErrorBox::paintEvent(QPaintEvent *event) {
+  QMessageBox::paintEvent(event);
+  if (windowFlags() & Qt::FramelessWindowHint) {
+    // Its edge, which no window system draws around a box that has a bar of its own.
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
 }
 
 void ErrorBox::showEvent(QShowEvent *event) {
