@@ -12,3 +12,11 @@ bool IsWaylandPlatform(QStringView platform);
 // shapes its input alone, the compositor places windows and moves them in a drag, and a
 // dialog is kept over its owner only when told which window that is.
 bool OnWayland();
+
+class QWindow;
+
+// Has the window system take `window` down and show it again as a window just opened, while
+// Qt and the program go on taking it as shown all along. A compositor that raises and
+// focuses a new window, but grants no request of a shown one to be raised or focused (sway),
+// so puts it back on top with the keyboard.
+void ShowAfresh(QWindow &window);

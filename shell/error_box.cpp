@@ -174,13 +174,22 @@ void MakeBoxOf(QWidget &box, const QWidget &owner) {
 }
 
 namespace {
+// How long the compositor has to grant the box's request for the keyboard before the box is
+// shown afresh instead: KWin grants it within a few of its frames; sway never does.
+constexpr int kKeyboardGrantMs = 300;
+
 // A compositor gives the keyboard to the window clicked, the owner of a modal box included,
-// though it keeps the box above it. Qt then blocks the keys there, and the box that should
-// take them gets none: the program looks frozen. The box asks for the keyboard back.
+// though it keeps the box above it, or, as sway does, raises the owner over it. Qt then
+// blocks the keys there, and the box that should take them gets none: the program looks
+// frozen. The box asks for the keyboard back; where that is not granted, it is shown
+// afresh, which puts it on top with the keyboard as a new window.
 class KeyboardBackToTheBox : public QObject {
 public:
-  KeyboardBackToTheBox(QWidget &box, QWidget &owner) : QObject(&box), box_(box) {
+  KeyboardBackToTheBox(QWidget &box, QWidget &owner) : QObject(&box), box_(box), owner_(&owner) {
     owner.installEventFilter(this);
+    afresh_.setSingleShot(true);
+    afresh_.setInterval(kKeyboardGrantMs);
+    QObject::connect(&afresh_, &QTimer::timeout, this, &KeyboardBackToTheBox::ShowBoxAfresh);
   }
 
 protected:
@@ -189,12 +198,25 @@ protected:
       // After Qt's own handling of the activation, which asks for it for the owner.
       QMetaObject::invokeMethod(
           &box_, [box = &box_] { box->activateWindow(); }, Qt::QueuedConnection);
+      afresh_.start();
     }
     return false;
   }
 
 private:
+  void ShowBoxAfresh() {
+    // Only while the owner still holds the keyboard: the user may have gone on to another
+    // program meanwhile, and the box must not take the keyboard from it.
+    QWindow *boxWindow = box_.windowHandle();
+    if (box_.isVisible() && boxWindow && owner_ && owner_->windowHandle() &&
+        QGuiApplication::focusWindow() == owner_->windowHandle()) {
+      ShowAfresh(*boxWindow);
+    }
+  }
+
   QWidget &box_;
+  QPointer<QWidget> owner_;
+  QTimer afresh_;
 };
 } // namespace
 
