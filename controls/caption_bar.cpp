@@ -37,6 +37,11 @@ protected:
     if (watched == &window_) {
       if (event->type() == QEvent::Resize) {
         setGeometry(0, 0, window_.width(), Height());
+      } else if (event->type() == QEvent::ParentChange &&
+                 !(window_.windowFlags() & Qt::FramelessWindowHint)) {
+        // Given new flags with a parent (QMessageBox does so as its modality is set): a
+        // window that lost the hint would be framed by the window system, above this bar.
+        window_.setWindowFlag(Qt::FramelessWindowHint);
       } else if (event->type() == QEvent::WindowTitleChange ||
                  event->type() == QEvent::ActivationChange) {
         update();

@@ -3,9 +3,11 @@
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -65,6 +67,19 @@ TEST(CaptionBar, ShowsTheTitleAsItChanges) {
     }
   }
   EXPECT_TRUE(lettersSeen);
+}
+
+// QMessageBox gives itself new window flags as its modality is set, and Qt would have the
+// window system frame a window without the hint, above the bar.
+TEST(CaptionBar, KeepsTheWindowFramelessWhenItIsGivenNewFlags) {
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Charge"), QStringLiteral("text"));
+  GiveCaptionBar(box);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.setWindowModality(Qt::WindowModal);
+  EXPECT_TRUE(box.windowFlags() & Qt::FramelessWindowHint);
+  box.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+  EXPECT_TRUE(box.windowHandle()->flags() & Qt::FramelessWindowHint);
 }
 
 struct CloseCase {
