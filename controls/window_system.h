@@ -16,3 +16,11 @@ bool OnWayland();
 // Whether the application runs on Qt's X11 plugin (xcb), where the program speaks to the X
 // server on Qt's connection.
 bool OnX11();
+
+class QWindow;
+
+// Has the window system take `window` down and show it again as a window just opened, while
+// Qt and the program go on taking it as shown all along. A compositor that raises and
+// focuses a new window, but grants no request of a shown one to be raised or focused (sway),
+// so puts it back on top with the keyboard.
+void ShowAfresh(QWindow &window);

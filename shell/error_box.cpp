@@ -1,5 +1,6 @@
 #include "shell/error_box.h"
 
+#include "controls/caption_bar.h"
 #include "controls/window_system.h"
 #include "shell/shared_standard_icons.h"
 
@@ -34,6 +35,11 @@ ErrorBox::ErrorBox(const QString &title, const QString &text)
   setStandardButtons(QMessageBox::Ok);
   setTextFormat(Qt::PlainText);
   setText(text);
+  // A Wayland compositor may leave the box without a title bar, and Qt draws one only through
+  // OpenGL: the box draws its own, with the title the window system would show.
+  if (OnWayland()) {
+    GiveCaptionBar(*this);
+  }
 
   // A label cannot break a line inside a word, nor scroll: the box's own label goes into a
   // scroll area and its text is drawn here. Should a Qt lay its box out otherwise, the
@@ -119,6 +125,16 @@ bool ErrorBox::eventFilter(QObject *watched, QEvent *event) {
   return QMessageBox::eventFilter(watched, event);
 }
 
+void ErrorBox::paintEvent(QPaintEvent *event) {
+  QMessageBox::paintEvent(event);
+  if (windowFlags() & Qt::FramelessWindowHint) {
+    // Its edge, which no window system draws around a box that has a bar of its own.
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+}
+
 void ErrorBox::showEvent(QShowEvent *event) {
   // Placed first, in the middle of the screen where a box of no window comes up; owned
   // only then, before the window system sees the box, which would otherwise come up over
@@ -158,13 +174,22 @@ void MakeBoxOf(QWidget &box, const QWidget &owner) {
 }
 
 namespace {
+// How long the compositor has to grant the box's request for the keyboard before the box is
+// shown afresh instead: KWin grants it within a few of its frames; sway never does.
+constexpr int kKeyboardGrantMs = 300;
+
 // A compositor gives the keyboard to the window clicked, the owner of a modal box included,
-// though it keeps the box above it. Qt then blocks the keys there, and the box that should
-// take them gets none: the program looks frozen. The box asks for the keyboard back.
+// though it keeps the box above it, or, as sway does, raises the owner over it. Qt then
+// blocks the keys there, and the box that should take them gets none: the program looks
+// frozen. The box asks for the keyboard back; where that is not granted, it is shown
+// afresh, which puts it on top with the keyboard as a new window.
 class KeyboardBackToTheBox : public QObject {
 public:
-  KeyboardBackToTheBox(QWidget &box, QWidget &owner) : QObject(&box), box_(box) {
+  KeyboardBackToTheBox(QWidget &box, QWidget &owner) : QObject(&box), box_(box), owner_(&owner) {
     owner.installEventFilter(this);
+    afresh_.setSingleShot(true);
+    afresh_.setInterval(kKeyboardGrantMs);
+    QObject::connect(&afresh_, &QTimer::timeout, this, &KeyboardBackToTheBox::ShowBoxAfresh);
   }
 
 protected:
@@ -173,12 +198,25 @@ protected:
       // After Qt's own handling of the activation, which asks for it for the owner.
       QMetaObject::invokeMethod(
           &box_, [box = &box_] { box->activateWindow(); }, Qt::QueuedConnection);
+      afresh_.start();
     }
     return false;
   }
 
 private:
+  void ShowBoxAfresh() {
+    // Only while the owner still holds the keyboard: the user may have gone on to another
+    // program meanwhile, and the box must not take the keyboard from it.
+    QWindow *boxWindow = box_.windowHandle();
+    if (box_.isVisible() && boxWindow && owner_ && owner_->windowHandle() &&
+        QGuiApplication::focusWindow() == owner_->windowHandle()) {
+      ShowAfresh(*boxWindow);
+    }
+  }
+
   QWidget &box_;
+  QPointer<QWidget> owner_;
+  QTimer afresh_;
 };
 } // namespace
 

@@ -16,9 +16,10 @@ class QWidget;
 
 // On Wayland, asks for the keyboard back for the box whenever a click gives it to its
 // owner (xdg-activation: KWin grants it; mutter grants none, and is told instead that the
-// box is modal, SayModalToTheCompositor); the compositor keeps the box above its owner by
-// itself once the box is the owner's (MakeBoxOf). Nothing on X11, where the window manager
-// keeps the focus in a modal box.
+// box is modal, SayModalToTheCompositor), and where the request is not granted (sway, which
+// also raises the owner over the box), shows the box afresh, on top and with the keyboard.
+// The compositor keeps the box above its owner by itself once the box is the owner's
+// (MakeBoxOf). Nothing on X11, where the window manager keeps the focus in a modal box.
 void GiveTheKeyboardBackOnWayland(QWidget &box, QWidget &owner);
 
 class ErrorBox : public QMessageBox {
@@ -31,6 +32,7 @@ public:
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
+  void paintEvent(QPaintEvent *event) override;
   void showEvent(QShowEvent *event) override;
   void changeEvent(QEvent *event) override;
 

@@ -27,6 +27,7 @@ import signal
 import sys
 import time
 import unittest
+from collections import Counter
 
 from charge_window import (step, BARE_PANEL_POINT, CLOSE_SQUARE, KEY_COLOUR, MINIMISE_CIRCLE,
                            PANEL, WINDOW, centre, shifted, type_and_calculate)
@@ -45,16 +46,18 @@ BELOW = ((70, 40, 140), (20, 140, 90))
 DESKTOP_TOLERANCE = 2
 # The error box's face (Qt's default window colour): the program's own window has none.
 BOX_FACE = (239, 239, 239)
+# How far the box is dragged by its title bar, and how far above its face the bar is taken:
+# within the program's own bar and a window manager's alike.
+BOX_TRAVEL = (60, 40)
+TITLE_BAR_ABOVE_FACE = 6
 # Points of the panel pressed while the box is up, one of which the box leaves bare.
 OWNER_POINTS = (BARE_PANEL_POINT, (40, 60), (400, 240), (330, 90))
 # See-through points pressed: beside the panel, below it.
 THROUGH_POINTS = ((600, 300), (430, 330))
 CAPTION_POINT = (70, 170)  # on "Время зарядки:", whose label has no handler
 # What a desktop keeps to itself, so that the test cannot ask it there: sway has no
-# minimising; it takes a floating window (as it makes the program's, of a fixed size) by
-# its rectangle, so a press where the window takes no input reaches no window at all; and
-# it raises a window clicked over the dialog it owns, giving it the keyboard too (a
-# request for the dialog to be activated only marks it urgent).
+# minimising; and it takes a floating window (as it makes the program's, of a fixed size)
+# by its rectangle, so a press where the window takes no input reaches no window at all.
 NO_MINIMISE = {"sway"}
 # sway moves the window by what the pointer does once the program's request reaches it,
 # so the pointer's first steps may be lost: by how much the window may fall short.
@@ -67,10 +70,17 @@ MOVE_SLACK = {"sway": 20, "mutter": 2, "kwin": 2, "weston": 2}
 # the window: every motion counts, from the press on.
 BURST_SLACK = 2
 NO_PRESS_THROUGH_FLOATING = {"sway"}
-RAISES_OWNER_OVER_DIALOG = {"sway"}
 # Desktops that place a dialog where they place any new window, its owner notwithstanding:
 # mutter beside its owner, where it covers no other window; weston anywhere.
 PLACES_BOX_ANYWHERE = {"mutter", "weston"}
+
+
+def part(shot, rect):
+    """The RGB bytes of `rect` (screen coordinates, within the screenshot) of `shot`."""
+    row = shot.rect.width * 3
+    left = (rect.x - shot.rect.x) * 3
+    return b"".join(shot.rgb[(y - shot.rect.y) * row + left:(y - shot.rect.y) * row + left +
+                             rect.width * 3] for y in range(rect.y, rect.y + rect.height))
 
 
 def inside(rect, point):
@@ -331,25 +341,30 @@ class DesktopTest(unittest.TestCase):
             if DESKTOP_NAME not in PLACES_BOX_ANYWHERE:
                 self.assertTrue(inside(owner, centre(box)), f"the box at {box}, its owner {owner}")
 
+        with step("the box's title bar shows a title and moves the box"):
+            box = self.drag_box_by_title_bar(box)
+
         with step("a click on the main window leaves the box on top"):
-            if DESKTOP_NAME in RAISES_OWNER_OVER_DIALOG:
-                point = None  # left out: the box would sink
-            else:
-                # A point of the bare panel that the box does not cover.
-                point = next(at(p) for p in OWNER_POINTS if not inside(box, at(p)))
+            # A point of the bare panel that the box does not cover.
+            point = next(at(p) for p in OWNER_POINTS if not inside(box, at(p)))
             before = ds.screenshot(*box)
-            if point is not None:
-                xs.click(*point)
-                ds.park_pointer()
+            xs.click(*point)
+            ds.park_pointer()
+            # The compositor may raise the main window for a moment: the box must come back
+            # on top, whole, and stay there (sway shows it afresh, where it places a new box).
             last = [None]
 
-            def settled(shot):
-                still = last[0] is not None and shot.rgb == last[0].rgb
-                last[0] = shot
+            def back_on_top(shot):
+                at = box_rect(shot)
+                face = at is not None and at[2:] == box[2:] and part(shot, at) == before.rgb
+                still = face and last[0] is not None and last[0] == at
+                last[0] = at if face else None
                 return still
-            shot = ds.wait_screen(settled, what="the screen to hold still")
-            self.save(shot, "error-box")
-            self.assertTrue(ds.screenshot(*box).rgb == before.rgb, "the box covered")
+            try:
+                ds.wait_screen(back_on_top, what="the box on top again")
+            finally:
+                self.save(ds.screenshot(), "error-box")
+
 
         with step("Return closes the box"):
             xs.key("Return")
@@ -360,6 +375,76 @@ class DesktopTest(unittest.TestCase):
         with step("the close square"):
             xs.click(*at(centre(CLOSE_SQUARE)))
             self.assertEqual(app.wait_exit(), 1)
+
+    def drag_box_by_title_bar(self, box):
+        """Drags the box by its title bar, the strip just above its face, after checking that
+        the strip shows something (a title) on a background of its own; returns where the
+        box's face is then."""
+        ds, xs = self.ds, self.xs
+        face = ds.screenshot(*box).rgb
+        strip = ds.screenshot(box.x, box.y - TITLE_BAR_ABOVE_FACE - 6, box.width, 12)
+        counts = Counter(strip.rgb[i:i + 3] for i in range(0, len(strip.rgb), 3))
+        ground = tuple(counts.most_common(1)[0][0])
+        self.assertNotEqual(ground, BOX_FACE, f"no title bar above the box at {box}")
+        self.assertGreater(len(counts), 1, f"a title bar of one colour above the box at {box}")
+        width, height = ds.size
+        travel = (BOX_TRAVEL[0] if box.x + box.width // 2 < width // 2 else -BOX_TRAVEL[0],
+                  BOX_TRAVEL[1] if box.y + box.height // 2 < height // 2 else -BOX_TRAVEL[1])
+        # Clear of a window manager's icon and of the close button, and right enough that
+        # the pointer drawn by the compositor leaves the face's top row a run to find it by.
+        pointer = (box.x + box.width * 3 // 5, box.y - TITLE_BAR_ABOVE_FACE)
+        xs.move(*pointer)
+        xs.press(*pointer)
+        try:
+            # The compositor or window manager takes the move a moment after the press, and
+            # motion before that moves nothing: the pointer creeps until the box follows.
+            step_x, step_y = (1 if travel[0] > 0 else -1), (1 if travel[1] > 0 else -1)
+
+            def following():
+                nonlocal pointer
+                pointer = shifted(pointer, step_x, step_y)
+                xs.move(*pointer)
+                at = box_rect(ds.screenshot())
+                return at if at is not None and (at.x, at.y) != (box.x, box.y) else None
+            poll(following, ds.timeout, "the box following the pointer")
+
+            def steady():
+                first = box_rect(ds.screenshot())
+                return first if first is not None and first == box_rect(ds.screenshot()) \
+                    else None
+            grabbed = poll(steady, ds.timeout, "the box at rest under the pointer")
+            start = pointer
+            for i in range(1, 11):
+                pointer = (start[0] + travel[0] * i // 10, start[1] + travel[1] * i // 10)
+                xs.move(*pointer)
+            wanted = shifted((grabbed.x, grabbed.y), *travel)
+            slack = MOVE_SLACK.get(DESKTOP_NAME, 0)
+
+            seen = [None]
+
+            def there():
+                at = seen[0] = box_rect(ds.screenshot())
+                return at if at is not None and max(abs(at.x - wanted[0]),
+                                                    abs(at.y - wanted[1])) <= slack else None
+            poll(there, ds.timeout, f"the box at {wanted} (grabbed at {grabbed}, last seen at "
+                 f"{seen[0]})")
+        finally:
+            xs.release(*pointer)
+        ds.park_pointer()
+
+        def whole_there():  # as it was, and the compositor's pointer gone from it
+            shot = ds.screenshot()
+            at = box_rect(shot)
+            return at if at is not None and at[2:] == box[2:] and part(shot, at) == face \
+                else None
+        try:
+            moved = poll(whole_there, ds.timeout, "the box whole where it was dragged")
+        except TimeoutError:
+            self.save(ds.screenshot(), "box-dragged")
+            raise
+        self.assertLessEqual(max(abs(moved.x - wanted[0]), abs(moved.y - wanted[1])), slack,
+                             f"the box dragged to {wanted} rests at {moved}")
+        return moved
 
     def test_over_a_window_it_shows_it_and_lets_presses_through(self):
         ds, xs = self.ds, self.xs
