@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "app/qt_worker_thread.h"
 #include "app/session_signals.h"
 #include "app/standard_streams.h"
 #include "app/start_up_filter.h"
@@ -72,9 +73,11 @@ void RunApplication(const char *programPath, const MainFormFactory &makeMainForm
   if (const std::string missing = MissingForStartUp(); !missing.empty()) {
     EndStartUp(program, missing);
   }
+  LeaveQtsGuiPoolOff();
   auto filter = std::make_unique<StartUpFilter>(program);
   TApplication application(programPath);
   filter->DisplayOpened();
+  StartQtsOneWorkerThread();
   EndWithZeroWhenTheDisplayGoes();
   try {
     {

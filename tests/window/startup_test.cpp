@@ -9,11 +9,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFontDatabase>
+#include <QImage>
 #include <QMessageBox>
+#include <QPainter>
 #include <QStyle>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -138,6 +142,42 @@ TEST_F(StartUp, AThreadThatCannotStartEndsStartUpWithZeroAndOneLine) {
 // in the same process gets styles of its own, never the first one's, destroyed with it.
 TEST_F(StartUp, EachApplicationOwnsTheStylesItsControlsAndBoxesUse) {
   EXPECT_EXIT(TwoApplicationsInTurn(), ::testing::ExitedWithCode(0), "");
+}
+
+int ThreadsOfThisProcess() {
+  return static_cast<int>(
+      QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// Qt's image work (smooth scaling, conversions, large blended fills) hands pieces to
+// worker threads and waits for them. Once started, the program starts no thread for it,
+// however much there is, so that no limit met later can leave it waiting for good.
+[[noreturn]] void LargeImageWorkAfterStartUp() {
+  const int before = ThreadsOfThisProcess();
+  QImage picture(1200, 1200, QImage::Format_ARGB32_Premultiplied);
+  picture.fill(Qt::darkCyan);
+  {
+    QPainter painter(&picture);
+    painter.fillRect(picture.rect(), QColor(255, 0, 0, 128));
+  }
+  const QImage smaller = picture.scaled(500, 500, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const QImage converted = picture.convertToFormat(QImage::Format_RGBA64);
+  const bool done = !smaller.isNull() && !converted.isNull();
+  // Qt ends a worker left idle for its expiry time, and starts one again for the next work.
+  const bool kept = QThreadPool::globalInstance()->expiryTimeout() < 0;
+  std::fprintf(stderr, "threads started=%d done=%s kept=%s\n", ThreadsOfThisProcess() - before,
+               done ? "yes" : "no", kept ? "yes" : "no");
+  std::_Exit(0);
+}
+
+TEST_F(StartUp, QtsImageWorkStartsNoThreadOnceStarted) {
+  EXPECT_EXIT(RunApplication(program,
+                             [] {
+                               auto form = BuildForm1();
+                               QTimer::singleShot(0, form.get(), &LargeImageWorkAfterStartUp);
+                               return form;
+                             }),
+              ::testing::ExitedWithCode(0), "threads started=0 done=yes kept=yes");
 }
 
 TEST_F(StartUp, ClosingTheMainWindowEndsWithZero) {
