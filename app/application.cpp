@@ -5,7 +5,6 @@
 #include "app/standard_streams.h"
 #include "app/start_up_filter.h"
 #include "app/start_up_resources.h"
-#include "calc/errors.h"
 #include "calc/float_environment.h"
 #include "controls/fonts.h"
 #include "shell/application_object.h"
@@ -92,10 +91,8 @@ void RunApplication(const char *programPath, const MainFormFactory &makeMainForm
     application.MainForm()->show();
     AnswerSessionSignals();
     QApplication::exec();
-  } catch (const calc::Exception &error) {
-    ReportError(error);
   } catch (...) {
-    ReportError(calc::Exception(""));
+    ReportEscapedError();
   }
   EndProcess(0);
 }

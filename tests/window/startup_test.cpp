@@ -23,6 +23,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -92,13 +93,29 @@ TEST_F(StartUp, NoFreeTimerShowsTheBoxWithoutAWindowAndEndsWithZero) {
               "desktop font=yes");
 }
 
+// What is not the program's own error is reported with an empty text; a failed allocation
+// as the class library's own out-of-memory error.
 TEST_F(StartUp, AnythingElseEscapingStartUpIsReportedWithAnEmptyText) {
-  EXPECT_EXIT(RunApplication(program,
-                             []() -> std::unique_ptr<QWidget> {
-                               AnswerErrorBoxes();
-                               throw std::runtime_error("not a program error");
-                             }),
-              ::testing::ExitedWithCode(0), "text=\\[\\] other windows=0");
+  const struct {
+    const char *what;
+    void (*raise)();
+    const char *reported;
+  } cases[] = {
+      {"a foreign error", [] { throw std::runtime_error("not a program error"); },
+       "text=\\[\\] other windows=0"},
+      {"a failed allocation", [] { throw std::bad_alloc(); },
+       "text=\\[Out of memory\\.\\] other windows=0"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EXIT(RunApplication(program,
+                               [&c]() -> std::unique_ptr<QWidget> {
+                                 AnswerErrorBoxes();
+                                 c.raise();
+                                 return nullptr;
+                               }),
+                ::testing::ExitedWithCode(0), c.reported);
+  }
 }
 
 // Qt waits for a thread it starts while the program starts; one the system refuses ends

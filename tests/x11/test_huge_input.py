@@ -1,8 +1,9 @@
 """Input as a careless user or a hostile clipboard gives it, on a real X server: a paste of
 10 MB into a field, then Calculate, leaves the window answering and its memory bounded, the
-field holding as much as a field holds and the error box quoting all of it; a character
-the full field has no room for is left out whole, from the field, what it copies and what
-the box quotes; and error box after error box gives back what each took."""
+field holding as much as a field holds and the error box quoting all of it; a paste larger
+than the memory left says so in the box; a character the full field has no room for is
+left out whole, from the field, what it copies and what the box quotes; and error box after
+error box gives back what each took."""
 
 import sys
 import time
@@ -59,6 +60,25 @@ class HugePasteTest(unittest.TestCase):
               f"{shown - started:.2f} s, the window answering {time.monotonic() - answered:.2f} s "
               f"after the box was answered; peak RSS {peak} kB", file=sys.stderr, flush=True)
         self.assertLess(peak, PEAK_RSS_LIMIT_KB)
+
+
+class OutOfMemoryTest(unittest.TestCase):
+    def test_a_paste_larger_than_the_address_space_left_says_out_of_memory(self):
+        # Reading 100 MB from the clipboard into a text of twice that fails under the limit.
+        w = Charge(xs, wrapper=["prlimit", "--as=200000000", "--"])
+        self.addCleanup(w.stop)
+        w.fill(CAPACITY_FIELD, "1100")
+        xs.set_clipboard("x" * 100_000_000)
+        click_field(w, CURRENT_FIELD)
+        xs.key("ctrl+v")
+        with step("the error box"):
+            box, texts = w.wait_error_box()
+            self.assertEqual(texts, ["Out of memory."])  # empty, as any foreign error's
+            w.answer(box)
+        with step("the window answering again"):
+            w.fill(CURRENT_FIELD, "250")
+            xs.click(*w.at(CALCULATE_RIM))
+            w.wait_results(("6", "9"))
 
 
 class WholeCharactersTest(unittest.TestCase):
