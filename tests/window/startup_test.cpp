@@ -21,11 +21,13 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
 #include <sys/resource.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace {
@@ -195,6 +197,33 @@ TEST_F(StartUp, QtsImageWorkStartsNoThreadOnceStarted) {
                                return form;
                              }),
               ::testing::ExitedWithCode(0), "threads started=0 done=yes kept=yes");
+}
+
+// A session signal while the loop is stuck: the alarm that ends the process is armed with
+// room to spare before the two seconds promised, since the end itself takes a moment.
+[[noreturn]] void SignalWhileTheLoopIsStuck() {
+  std::raise(SIGTERM);
+  struct itimerval deadline {};
+  ::getitimer(ITIMER_REAL, &deadline);
+  const long armedMs = deadline.it_value.tv_sec * 1000 + deadline.it_value.tv_usec / 1000;
+  std::fprintf(stderr, "deadline %s\n",
+               armedMs > 0 && armedMs <= 1500 ? "armed with room to spare" : "too late");
+  for (;;) {
+    ::pause(); // stuck; only the deadline ends the process
+  }
+}
+
+TEST_F(StartUp, ASignalWhileTheLoopIsStuckEndsItWellWithinTwoSeconds) {
+  EXPECT_EXIT(RunApplication(program,
+                             [] {
+                               auto form = BuildForm1();
+                               // The loop answers signals from its first round on.
+                               QTimer::singleShot(0, form.get(), [f = form.get()] {
+                                 QTimer::singleShot(0, f, &SignalWhileTheLoopIsStuck);
+                               });
+                               return form;
+                             }),
+              ::testing::ExitedWithCode(0), "deadline armed with room to spare");
 }
 
 TEST_F(StartUp, ClosingTheMainWindowEndsWithZero) {
