@@ -1,5 +1,7 @@
 #include "controls/whole_characters.h"
 
+#include <utility>
+
 namespace {
 constexpr QChar kReplacementCharacter(0xFFFD);
 
