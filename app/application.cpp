@@ -1,10 +1,10 @@
 #include "app/application.h"
 
+#include "app/qt_worker_thread.h"
 #include "app/session_signals.h"
 #include "app/standard_streams.h"
 #include "app/start_up_filter.h"
 #include "app/start_up_resources.h"
-#include "calc/errors.h"
 #include "calc/float_environment.h"
 #include "controls/fonts.h"
 #include "shell/application_object.h"
@@ -73,9 +73,11 @@ void RunApplication(const char *programPath, const MainFormFactory &makeMainForm
     EndStartUp(program, missing);
   }
   WatchForTheDisplayGoing(program);
+  LeaveQtsGuiPoolOff();
   auto filter = std::make_unique<StartUpFilter>(program);
   TApplication application(programPath);
   filter->DisplayOpened();
+  StartQtsOneWorkerThread();
   EndWithZeroWhenTheXServerGoes();
   try {
     {
@@ -90,10 +92,8 @@ void RunApplication(const char *programPath, const MainFormFactory &makeMainForm
     application.MainForm()->show();
     AnswerSessionSignals();
     QApplication::exec();
-  } catch (const calc::Exception &error) {
-    ReportError(error);
   } catch (...) {
-    ReportError(calc::Exception(""));
+    ReportEscapedError();
   }
   EndProcess(0);
 }

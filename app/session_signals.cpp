@@ -22,12 +22,16 @@ std::atomic<bool> LoopAnswers{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "read inside a signal handler");
 
 // How long the loop has to end the program once told. It answers within milliseconds when
-// it runs at all; even the slowest thing it does, laying out a box that quotes a full
-// field, takes well under a second here. A loop that has not answered by then is stuck, most
-// likely waiting for an X server that stopped answering, and will not answer the next
-// signal either; what a log-off asks for must still happen within the few seconds a session
-// gives its programs before it kills them.
-constexpr unsigned kLoopGraceSeconds = 2;
+// it is waiting for events, but not in time when it is busy with one long piece of work or
+// waits for an X server that stopped answering: laying out a box that quotes a field of
+// 32,767 combining marks takes seconds (about 4 on an idle machine, over 10 on a loaded
+// one), and a stuck loop never answers. What a log-off asks for must still happen within
+// the two seconds promised, well inside the few a session gives its programs before it
+// kills them; the alarm then ends the process, with the same status 0. Armed a whole second
+// early, since the end itself takes its time after the alarm (a few tens of milliseconds
+// measured, more under load); alarm() counts in whole seconds, and is one of the calls a
+// signal handler may make.
+constexpr unsigned kLoopGraceSeconds = 1;
 std::atomic<bool> DeadlineSet{false};
 
 void EndNow(int) {

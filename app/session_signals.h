@@ -12,7 +12,8 @@ void StopTheLoopOnSessionSignals();
 
 // Once this is called, and from the moment the event loop runs, a signal stops the loop
 // instead, as closing the main window does, so that the program ends through its normal end.
-// Should the loop not end the program within two seconds of the first signal (it waits on an
-// X server that stopped answering, say), the process ends at once with status 0 all the same.
+// Should the loop not end the program within a second of the first signal (it waits on an X
+// server that stopped answering, or is busy for longer, say), the process ends at once with
+// status 0 all the same: within two seconds of the signal however the loop fares.
 // Call right before the loop runs; the application object must exist.
 void AnswerSessionSignals();

@@ -1,21 +1,24 @@
 #include "app/start_up_resources.h"
 
-#include <QThreadPool>
+#include "app/qt_worker_thread.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <mutex>
 #include <pthread.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 constexpr long kMiB = 1024 * 1024;
-// Qt starts two threads while it starts: one reads X events, one serves the session bus.
-// None after (see QThreadPool::globalInstance below).
-constexpr int kThreadsToStart = 2;
+// The stacks of the threads Qt starts while it starts: one reads X events and one serves the
+// session bus, each with the system's usual stack (0), and the one worker of its pool with
+// a small one (app/qt_worker_thread.h). None after.
+constexpr std::size_t kThreadStacksToStart[] = {0, 0, kQtWorkerStackBytes};
 
 bool Limited(int resource, rlim_t *limit) {
   struct rlimit current {};
@@ -87,28 +90,41 @@ std::string ThreadLimit() {
   return {};
 }
 
-// Starts the threads Qt will start, all alive at once, and lets them end: their stacks stay
-// with the C library, which hands them to the next threads started.
-std::string ThreadsMissing(int count) {
+// Starts the threads Qt will start, with their stacks, all alive at once, and lets them
+// end: their stacks stay with the C library, which hands them to the next threads started
+// with stacks of the same size.
+std::string ThreadsMissing() {
   static std::mutex hold;
   std::unique_lock<std::mutex> held(hold);
-  pthread_t threads[kThreadsToStart];
-  int started = 0;
+  pthread_t threads[std::size(kThreadStacksToStart)];
+  std::size_t started = 0;
   int error = 0;
-  for (; started < count; ++started) {
-    error = ::pthread_create(
-        &threads[started], nullptr,
-        [](void *) -> void * {
-          const std::lock_guard<std::mutex> released(hold);
-          return nullptr;
-        },
-        nullptr);
+  for (const std::size_t stack : kThreadStacksToStart) {
+    pthread_attr_t attributes;
+    error = ::pthread_attr_init(&attributes);
     if (error != 0) {
       break;
     }
+    if (stack != 0) {
+      error = ::pthread_attr_setstacksize(&attributes, stack);
+    }
+    if (error == 0) {
+      error = ::pthread_create(
+          &threads[started], &attributes,
+          [](void *) -> void * {
+            const std::lock_guard<std::mutex> released(hold);
+            return nullptr;
+          },
+          nullptr);
+    }
+    ::pthread_attr_destroy(&attributes);
+    if (error != 0) {
+      break;
+    }
+    ++started;
   }
   held.unlock();
-  for (int i = 0; i < started; ++i) {
+  for (std::size_t i = 0; i < started; ++i) {
     ::pthread_join(threads[i], nullptr);
   }
   if (error == 0) {
@@ -141,7 +157,7 @@ std::string MissingForStartUp() {
     missing = AddressSpaceMissing(kAddressSpaceToStartMiB);
   }
   if (missing.empty()) {
-    missing = ThreadsMissing(kThreadsToStart);
+    missing = ThreadsMissing();
   }
   return missing;
 }
@@ -154,12 +170,3 @@ std::string ShortNow() {
   }
   return missing;
 }
-
-// Qt's raster painter and its image conversions and scaling hand a large piece of work to
-// worker threads of the global pool, and wait for them; a worker that cannot start (a
-// limit the start-up check let through, met later, by a larger paint) is waited for for
-// good. The program paints on its one GUI thread: where Qt finds no pool it does the work
-// itself, on the thread that asked, as it does within a pool thread. Defined here, this
-// takes the place of Qt's own for every caller outside QtCore; nothing of the program uses
-// the pool.
-QThreadPool *QThreadPool::globalInstance() { return nullptr; }

@@ -11,65 +11,19 @@
 #include <qpa/qplatformnativeinterface.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
-#include <iterator>
+#include <gtk_shell_client_protocol.h>
 #include <wayland-client.h>
 
 namespace {
-// GNOME's gtk_shell1 and gtk_surface1, as far as a client must know them to speak them: every
-// request and event in order up to the versions bound here, since the library reads each
-// event the compositor sends by its place in these tables.
-constexpr uint32_t kHighestVersion = 4;
-constexpr uint32_t kGetGtkSurface = 0;
-constexpr uint32_t kSetModal = 1;
-constexpr uint32_t kRelease = 5;
-constexpr uint32_t kReleaseSince = 4;
-
-extern const wl_interface kGtkSurface;
-const wl_interface *kNoObjects[6] = {};
-const wl_interface *kGetGtkSurfaceObjects[] = {&kGtkSurface, &wl_surface_interface};
-const wl_interface *kSystemBellObjects[] = {&kGtkSurface};
-
-const wl_message kGtkShellRequests[] = {
-    {"get_gtk_surface", "no", kGetGtkSurfaceObjects},
-    {"set_startup_id", "?s", kNoObjects},
-    {"system_bell", "?o", kSystemBellObjects},
-    {"notify_launch", "3s", kNoObjects},
-};
-const wl_message kGtkShellEvents[] = {{"capabilities", "u", kNoObjects}};
-const wl_interface kGtkShell = {.name = "gtk_shell1",
-                                .version = kHighestVersion,
-                                .method_count = std::size(kGtkShellRequests),
-                                .methods = kGtkShellRequests,
-                                .event_count = std::size(kGtkShellEvents),
-                                .events = kGtkShellEvents};
-
-const wl_message kGtkSurfaceRequests[] = {
-    {"set_dbus_properties", "?s?s?s?s?s?s", kNoObjects},
-    {"set_modal", "", kNoObjects},
-    {"unset_modal", "", kNoObjects},
-    {"present", "u", kNoObjects},
-    {"request_focus", "3?s", kNoObjects},
-    {"release", "4", kNoObjects},
-};
-const wl_message kGtkSurfaceEvents[] = {
-    {"configure", "a", kNoObjects},
-    {"configure_edges", "2a", kNoObjects},
-};
-const wl_interface kGtkSurface = {.name = "gtk_surface1",
-                                  .version = kHighestVersion,
-                                  .method_count = std::size(kGtkSurfaceRequests),
-                                  .methods = kGtkSurfaceRequests,
-                                  .event_count = std::size(kGtkSurfaceEvents),
-                                  .events = kGtkSurfaceEvents};
-
 struct Global {
   uint32_t name = 0;
   uint32_t version = 0;
 };
 
 void Announce(void *data, wl_registry *, uint32_t name, const char *interface, uint32_t version) {
-  if (std::strcmp(interface, kGtkShell.name) == 0) {
+  if (std::strcmp(interface, gtk_shell1_interface.name) == 0) {
     *static_cast<Global *>(data) = {name, version};
   }
 }
@@ -79,10 +33,11 @@ const wl_registry_listener kRegistryListener = {Announce, Withdraw};
 // The compositor's gtk_shell1, asked for once for each application, whose connection the
 // binding lives as long as; null where the compositor has none. Looked up on a queue of its
 // own, so that none of Qt's events is dispatched from here; its events then go to Qt's
-// queue, which passes over events of objects it has no listener for.
-wl_proxy *GtkShell(wl_display *display) {
+// queue, which passes over events of objects it has no listener for. Bound at the highest
+// version both sides know, ours being that of the protocol file the code is generated from.
+gtk_shell1 *GtkShell(wl_display *display) {
   static QPointer<QCoreApplication> askedFor;
-  static wl_proxy *shell = nullptr;
+  static gtk_shell1 *shell = nullptr;
   if (askedFor && askedFor == QCoreApplication::instance()) {
     return shell;
   }
@@ -96,9 +51,11 @@ wl_proxy *GtkShell(wl_display *display) {
   Global found;
   wl_registry_add_listener(registry, &kRegistryListener, &found);
   if (wl_display_roundtrip_queue(display, queue) >= 0 && found.name != 0) {
-    shell = static_cast<wl_proxy *>(wl_registry_bind(registry, found.name, &kGtkShell,
-                                                     std::min(found.version, kHighestVersion)));
-    wl_proxy_set_queue(shell, nullptr);
+    const auto version =
+        std::min(found.version, static_cast<uint32_t>(gtk_shell1_interface.version));
+    shell = static_cast<gtk_shell1 *>(
+        wl_registry_bind(registry, found.name, &gtk_shell1_interface, version));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy *>(shell), nullptr);
   }
   wl_registry_destroy(registry);
   wl_event_queue_destroy(queue);
@@ -136,14 +93,12 @@ private:
     auto *display = static_cast<wl_display *>(native->nativeResourceForIntegration("wl_display"));
     auto *surface = static_cast<wl_surface *>(
         native->nativeResourceForWindow("surface", dialog_->windowHandle()));
-    wl_proxy *shell = display && surface ? GtkShell(display) : nullptr;
+    gtk_shell1 *shell = display && surface ? GtkShell(display) : nullptr;
     if (!shell) {
       return;
     }
-    const uint32_t version = wl_proxy_get_version(shell);
-    surface_ =
-        wl_proxy_marshal_flags(shell, kGetGtkSurface, &kGtkSurface, version, 0, nullptr, surface);
-    wl_proxy_marshal_flags(surface_, kSetModal, nullptr, version, 0);
+    surface_ = gtk_shell1_get_gtk_surface(shell, surface);
+    gtk_surface1_set_modal(surface_);
     display_ = display;
     wl_display_flush(display);
   }
@@ -153,18 +108,17 @@ private:
     if (!surface_) {
       return;
     }
-    const uint32_t version = wl_proxy_get_version(surface_);
-    if (version >= kReleaseSince) {
-      wl_proxy_marshal_flags(surface_, kRelease, nullptr, version, WL_MARSHAL_FLAG_DESTROY);
+    if (gtk_surface1_get_version(surface_) >= GTK_SURFACE1_RELEASE_SINCE_VERSION) {
+      gtk_surface1_release(surface_);
     } else {
-      wl_proxy_destroy(surface_);
+      gtk_surface1_destroy(surface_);
     }
     surface_ = nullptr;
     wl_display_flush(display_);
   }
 
   QPointer<QWidget> dialog_;
-  wl_proxy *surface_ = nullptr;
+  gtk_surface1 *surface_ = nullptr;
   wl_display *display_ = nullptr;
 };
 } // namespace

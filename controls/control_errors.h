@@ -13,3 +13,11 @@ public:
   EOutOfResources() : Exception(std::string(kMessage)) {}
   using Exception::Exception;
 };
+
+// A failed allocation (std::bad_alloc), reported as the class library reports its own.
+class EOutOfMemory : public calc::Exception {
+public:
+  static constexpr std::string_view kMessage = "Out of memory";
+  EOutOfMemory() : Exception(std::string(kMessage)) {}
+  using Exception::Exception;
+};

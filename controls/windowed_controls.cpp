@@ -2,6 +2,7 @@
 
 #include "controls/application_style.h"
 #include "controls/fonts.h"
+#include "controls/whole_characters.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -56,8 +57,10 @@ TEdit::TEdit(QWidget *owner, const QString &name, const QRect &bounds) : QLineEd
   Place(*this, name, bounds);
   // The platform's usual field length, and the field's own: a paste of megabytes laid out
   // in one line, and quoted whole in an error box, would freeze the window for a minute and
-  // take a gigabyte. What is cut off is only what the field would have had to take in.
+  // take a gigabyte. What is cut off is only what the field would have had to take in,
+  // and never half a character.
   setMaxLength(kMaxTextLength);
+  setValidator(new WholeCharacters(kMaxTextLength, this));
   connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {
     if (!KeepTextWhileDisabled(text)) {
       CountEdit(text);

@@ -16,7 +16,8 @@ public:
   TEdit(QWidget *owner, const QString &name, const QRect &bounds);
   QString Text() const { return text(); }
 
-  // What a field holds at most, typed or pasted; a longer paste keeps its beginning.
+  // What a field holds at most, in UTF-16 units, typed or pasted; a longer paste keeps its
+  // beginning, up to the last whole character that fits.
   static constexpr int kMaxTextLength = 32767;
 
 protected:

@@ -5,9 +5,12 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # What building the Debian package needs, without the tests (README, "Install", lists the
 # same names; a test holds the two together): the arithmetic's emulation of the x87 is
-# built on GNU MPFR, CPack's Debian generator runs dpkg-shlibdeps (dpkg-dev) and `file`.
+# built on GNU MPFR, wayland-scanner (libwayland-bin) generates the client code of GNOME's
+# Wayland protocol (controls/gtk_shell.xml), CPack's Debian generator runs dpkg-shlibdeps
+# (dpkg-dev) and `file`.
 PACKAGE_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-private-dev
-                        libxcb1-dev libwayland-dev libjpeg62-turbo-dev libmpfr-dev dpkg-dev file)
+                        libxcb1-dev libwayland-dev libwayland-bin libjpeg62-turbo-dev libmpfr-dev
+                        dpkg-dev file)
 # What building and running everything needs: the tests, the benchmarks, the captions'
 # font; ccache lets a build take what an earlier one (another clone, a cleaned tree, another
 # build tree of the same sources) compiled.
@@ -62,7 +65,7 @@ build_tree() {
     options+=("$1"); shift
   done
   if command -v ccache >/dev/null; then
-    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
     export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=true
   fi
   if [ ! -f "$ROOT/$dir/build.ninja" ] || [ ${#options[@]} -gt 0 ]; then

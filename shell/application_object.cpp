@@ -1,6 +1,5 @@
 #include "shell/application_object.h"
 
-#include "calc/errors.h"
 #include "resources/main_icon.h"
 #include "shell/application_title.h"
 #include "shell/report_error.h"
@@ -52,10 +51,8 @@ void TApplication::DestroyMainForm() { mainForm_.reset(); }
 bool TApplication::notify(QObject *receiver, QEvent *event) {
   try {
     return QApplication::notify(receiver, event);
-  } catch (const calc::Exception &error) {
-    ReportError(error);
   } catch (const std::exception &) {
-    ReportError(calc::Exception(""));
+    ReportEscapedError();
   }
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include "calc/float_environment.h"
 #include "controls/compositor_modality.h"
+#include "controls/control_errors.h"
 #include "controls/form.h"
 #include "shell/application_object.h"
 #include "shell/control_marks.h"
@@ -12,6 +13,8 @@
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>
+
+#include <new>
 
 namespace {
 int BoxesShown = 0;
@@ -87,5 +90,17 @@ void ReportError(const calc::Exception &error) {
   }
   if (focus) {
     focus->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+void ReportEscapedError() {
+  try {
+    throw;
+  } catch (const calc::Exception &error) {
+    ReportError(error);
+  } catch (const std::bad_alloc &) {
+    ReportError(EOutOfMemory());
+  } catch (...) {
+    ReportError(calc::Exception(""));
   }
 }

@@ -146,33 +146,40 @@ TEST(CalculateCommand, WhichPressesRunTheCommand) {
 
 namespace {
 // A field holds as much as the platform's fields usually do; a longer paste keeps its
-// beginning, and the error quotes all that the field holds.
+// beginning, up to the last whole character that fits, and the error quotes all that the
+// field holds, a half of a character alone marked with U+FFFD (never a "?").
 TEST(CalculateCommand, AFieldHoldsTheUsualFieldLengthAndTheErrorQuotesItWhole) {
   ErrorBoxAnswerer answerer;
   auto form = ShowNewForm1();
   form->Edit1->setText(QStringLiteral("1"));
+  const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // U+1F600, two halves
+  const auto xs = [](int length) { return QStringLiteral("1e") + QString(length - 2, u'x'); };
   const struct {
     const char *what;
-    int pasted;
-    int held;
+    QString pasted;
+    QString held;
   } cases[] = {
-      {"just fits", TEdit::kMaxTextLength, TEdit::kMaxTextLength},
-      {"one too many", TEdit::kMaxTextLength + 1, TEdit::kMaxTextLength},
-      {"a megabyte", 1 << 20, TEdit::kMaxTextLength},
+      {"just fits", xs(TEdit::kMaxTextLength), xs(TEdit::kMaxTextLength)},
+      {"one too many", xs(TEdit::kMaxTextLength + 1), xs(TEdit::kMaxTextLength)},
+      {"a megabyte", xs(1 << 20), xs(TEdit::kMaxTextLength)},
+      {"a character with room for one half of it", xs(TEdit::kMaxTextLength - 1) + emoji,
+       xs(TEdit::kMaxTextLength - 1)},
+      {"a character that just fits", xs(TEdit::kMaxTextLength - 2) + emoji,
+       xs(TEdit::kMaxTextLength - 2) + emoji},
+      {"a half alone", QStringLiteral("1e") + QChar(0xDE00), QStringLiteral("1e") + QChar(0xFFFD)},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
-    QApplication::clipboard()->setText(QStringLiteral("1e") + QString(c.pasted - 2, u'x'));
+    QApplication::clipboard()->setText(c.pasted);
     form->Edit2->setFocus();
     form->Edit2->selectAll();
     form->Edit2->paste();
-    const QString held = QStringLiteral("1e") + QString(c.held - 2, u'x');
-    EXPECT_EQ(form->Edit2->Text(), held);
+    EXPECT_EQ(form->Edit2->Text(), c.held);
     answerer.boxes.clear();
     QTest::mouseClick(form->Label6, Qt::LeftButton);
     ASSERT_EQ(answerer.boxes.size(), 1u);
     EXPECT_EQ(answerer.boxes.front().text,
-              u'\'' + held + QStringLiteral("' is not a valid floating point value."));
+              u'\'' + c.held + QStringLiteral("' is not a valid floating point value."));
   }
 }
 } // namespace

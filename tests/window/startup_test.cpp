@@ -9,18 +9,25 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFontDatabase>
+#include <QImage>
 #include <QMessageBox>
+#include <QPainter>
 #include <QStyle>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <stdexcept>
 #include <sys/resource.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace {
@@ -88,13 +95,29 @@ TEST_F(StartUp, NoFreeTimerShowsTheBoxWithoutAWindowAndEndsWithZero) {
               "desktop font=yes");
 }
 
+// What is not the program's own error is reported with an empty text; a failed allocation
+// as the class library's own out-of-memory error.
 TEST_F(StartUp, AnythingElseEscapingStartUpIsReportedWithAnEmptyText) {
-  EXPECT_EXIT(RunApplication(program,
-                             []() -> std::unique_ptr<QWidget> {
-                               AnswerErrorBoxes();
-                               throw std::runtime_error("not a program error");
-                             }),
-              ::testing::ExitedWithCode(0), "text=\\[\\] other windows=0");
+  const struct {
+    const char *what;
+    void (*raise)();
+    const char *reported;
+  } cases[] = {
+      {"a foreign error", [] { throw std::runtime_error("not a program error"); },
+       "text=\\[\\] other windows=0"},
+      {"a failed allocation", [] { throw std::bad_alloc(); },
+       "text=\\[Out of memory\\.\\] other windows=0"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EXIT(RunApplication(program,
+                               [&c]() -> std::unique_ptr<QWidget> {
+                                 AnswerErrorBoxes();
+                                 c.raise();
+                                 return nullptr;
+                               }),
+                ::testing::ExitedWithCode(0), c.reported);
+  }
 }
 
 // Qt waits for a thread it starts while the program starts; one the system refuses ends
@@ -138,6 +161,69 @@ TEST_F(StartUp, AThreadThatCannotStartEndsStartUpWithZeroAndOneLine) {
 // in the same process gets styles of its own, never the first one's, destroyed with it.
 TEST_F(StartUp, EachApplicationOwnsTheStylesItsControlsAndBoxesUse) {
   EXPECT_EXIT(TwoApplicationsInTurn(), ::testing::ExitedWithCode(0), "");
+}
+
+int ThreadsOfThisProcess() {
+  return static_cast<int>(
+      QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// Qt's image work (smooth scaling, conversions, large blended fills) hands pieces to
+// worker threads and waits for them. Once started, the program starts no thread for it,
+// however much there is, so that no limit met later can leave it waiting for good.
+[[noreturn]] void LargeImageWorkAfterStartUp() {
+  const int before = ThreadsOfThisProcess();
+  QImage picture(1200, 1200, QImage::Format_ARGB32_Premultiplied);
+  picture.fill(Qt::darkCyan);
+  {
+    QPainter painter(&picture);
+    painter.fillRect(picture.rect(), QColor(255, 0, 0, 128));
+  }
+  const QImage smaller = picture.scaled(500, 500, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const QImage converted = picture.convertToFormat(QImage::Format_RGBA64);
+  const bool done = !smaller.isNull() && !converted.isNull();
+  // Qt ends a worker left idle for its expiry time, and starts one again for the next work.
+  const bool kept = QThreadPool::globalInstance()->expiryTimeout() < 0;
+  std::fprintf(stderr, "threads started=%d done=%s kept=%s\n", ThreadsOfThisProcess() - before,
+               done ? "yes" : "no", kept ? "yes" : "no");
+  std::_Exit(0);
+}
+
+TEST_F(StartUp, QtsImageWorkStartsNoThreadOnceStarted) {
+  EXPECT_EXIT(RunApplication(program,
+                             [] {
+                               auto form = BuildForm1();
+                               QTimer::singleShot(0, form.get(), &LargeImageWorkAfterStartUp);
+                               return form;
+                             }),
+              ::testing::ExitedWithCode(0), "threads started=0 done=yes kept=yes");
+}
+
+// A session signal while the loop is stuck: the alarm that ends the process is armed with
+// room to spare before the two seconds promised, since the end itself takes a moment.
+[[noreturn]] void SignalWhileTheLoopIsStuck() {
+  std::raise(SIGTERM);
+  struct itimerval deadline {};
+  ::getitimer(ITIMER_REAL, &deadline);
+  const long armedMs = deadline.it_value.tv_sec * 1000 + deadline.it_value.tv_usec / 1000;
+  std::fprintf(stderr, "deadline %s\n",
+               armedMs > 0 && armedMs <= 1500 ? "armed with room to spare" : "too late");
+  for (;;) {
+    ::pause(); // stuck; only the deadline ends the process
+  }
+}
+
+TEST_F(StartUp, ASignalWhileTheLoopIsStuckEndsItWellWithinTwoSeconds) {
+  EXPECT_EXIT(RunApplication(program,
+                             [] {
+                               auto form = BuildForm1();
+                               // The loop answers signals from its first round on.
+                               QTimer::singleShot(0, form.get(), [f = form.get()] {
+                                 QTimer::singleShot(0, f, &SignalWhileTheLoopIsStuck);
+                               });
+                               return form;
+                             }),
+              ::testing::ExitedWithCode(0), "deadline armed with room to spare");
 }
 
 TEST_F(StartUp, ClosingTheMainWindowEndsWithZero) {

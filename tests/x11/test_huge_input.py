@@ -1,7 +1,9 @@
 """Input as a careless user or a hostile clipboard gives it, on a real X server: a paste of
 10 MB into a field, then Calculate, leaves the window answering and its memory bounded, the
-field holding as much as a field holds and the error box quoting all of it; and error box
-after error box gives back what each took."""
+field holding as much as a field holds and the error box quoting all of it; a paste larger
+than the memory left says so in the box; a character the full field has no room for is
+left out whole, from the field, what it copies and what the box quotes; and error box after
+error box gives back what each took."""
 
 import sys
 import time
@@ -9,7 +11,7 @@ import unittest
 
 from charge_window import (CALCULATE_RIM, CAPACITY_FIELD, CURRENT_FIELD, FIELD_LENGTH, Charge,
                            step)
-from xsession import XSession
+from xsession import XSession, poll
 
 DESKTOP = (70, 40, 60)  # a colour the program draws nowhere
 PASTE_BYTES = 10_000_000
@@ -58,6 +60,53 @@ class HugePasteTest(unittest.TestCase):
               f"{shown - started:.2f} s, the window answering {time.monotonic() - answered:.2f} s "
               f"after the box was answered; peak RSS {peak} kB", file=sys.stderr, flush=True)
         self.assertLess(peak, PEAK_RSS_LIMIT_KB)
+
+
+class OutOfMemoryTest(unittest.TestCase):
+    def test_a_paste_larger_than_the_address_space_left_says_out_of_memory(self):
+        # Reading 100 MB from the clipboard into a text of twice that fails under the limit.
+        w = Charge(xs, wrapper=["prlimit", "--as=200000000", "--"])
+        self.addCleanup(w.stop)
+        w.fill(CAPACITY_FIELD, "1100")
+        xs.set_clipboard("x" * 100_000_000)
+        click_field(w, CURRENT_FIELD)
+        xs.key("ctrl+v")
+        with step("the error box"):
+            box, texts = w.wait_error_box()
+            self.assertEqual(texts, ["Out of memory."])  # empty, as any foreign error's
+            w.answer(box)
+        with step("the window answering again"):
+            w.fill(CURRENT_FIELD, "250")
+            xs.click(*w.at(CALCULATE_RIM))
+            w.wait_results(("6", "9"))
+
+
+class WholeCharactersTest(unittest.TestCase):
+    def test_a_character_cut_by_the_full_field_is_left_out_whole(self):
+        # U+1F600 takes two of the field's UTF-16 units; one is left for it.
+        w = Charge(xs)
+        self.addCleanup(w.stop)
+        w.fill(CAPACITY_FIELD, "1100")
+        held = "1e" + "x" * (FIELD_LENGTH - 3)
+        pasted = held + "\U0001F600y"
+        xs.set_clipboard(pasted)
+        click_field(w, CURRENT_FIELD)
+        xs.key("ctrl+v")
+        with step("the field after the paste"):
+            field = w.wait_control(CURRENT_FIELD, lambda c: c.text.startswith(held), "the paste")
+            self.assertEqual(field.text, held)  # "?" where half of the character was left
+        with step("what Ctrl+C copies"):
+            xs.key("ctrl+a", "ctrl+c")
+
+            def copied():
+                text = xs.clipboard_text()
+                return text if text not in (None, pasted) else None
+            self.assertEqual(poll(copied, what="the field's text on the clipboard"), held)
+        with step("the error box"):
+            xs.click(*w.at(CALCULATE_RIM))
+            box, texts = w.wait_error_box()
+            self.assertEqual(texts, [CONVERSION_ERROR.format(held)])
+            w.answer(box)
 
 
 class ErrorBoxMemoryTest(unittest.TestCase):

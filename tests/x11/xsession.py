@@ -1293,6 +1293,12 @@ class XSession:
             return now != X.NONE and now != before
         poll(taken, self.timeout, "xclip to own the clipboard")
 
+    def clipboard_text(self):
+        """What the clipboard's owner gives as UTF-8 text, as a program pasting it gets it."""
+        run = subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=self.env,
+                             stdin=subprocess.DEVNULL, capture_output=True, timeout=self.timeout)
+        return run.stdout.decode("utf-8", errors="replace") if run.returncode == 0 else None
+
     def key(self, *keys):
         """Presses and releases keys by keysym name: key('Tab'), key('ctrl+a', 'BackSpace')."""
         self.xdotool("key", "--", *keys)
