@@ -139,7 +139,9 @@ class LateLimitsTest(unittest.TestCase):
                     xs.click(*w.at((field[0] + 30, field[1] + 10)))
                     xs.key("ctrl+a", "ctrl+v")
                 xs.click(*w.at(CALCULATE_RIM))
-                box = xs.wait_client(pid=w.app.pid, window_type="DIALOG")
+                # Laying out two full fields takes a loaded machine long.
+                box = xs.wait_client(pid=w.app.pid, window_type="DIALOG",
+                                     working=[w.app.pid])
                 self.assertEqual(threads(w.app.pid), started_with)
                 w.answer(box)
                 w.settle(DESKTOP)  # the window answers again
