@@ -27,8 +27,10 @@ set(CHARGE_CROSS_STAGE_ARCH s390x CACHE STRING
 function(charge_stage name)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "" "LABEL;SETS;TIMEOUT" "COMMAND;NEEDS;LOCKS;ENVIRONMENT")
   add_test(NAME ${name} COMMAND ${ARG_COMMAND} WORKING_DIRECTORY ${source})
+  # Against a hang only: on a machine busy with other work, the sanitizers' tree took more
+  # than an hour to compile from nothing.
   if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 3600)
+    set(ARG_TIMEOUT 14400)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
   if(ARG_SETS)
@@ -75,7 +77,7 @@ charge_stage(fuzz NEEDS test_packages COMMAND ${CMAKE_COMMAND} --workflow --pres
 # By name only.
 charge_stage(desktops NEEDS optimised_tree test_packages
              COMMAND ${CMAKE_CTEST_COMMAND} --preset desktops)
-charge_stage(install-section TIMEOUT 7200
+charge_stage(install-section TIMEOUT 28800
              COMMAND sh -c [[scripts/install-packages mmdebstrap &&
                              packaging/tests/check_install_section.sh packages &&
                              packaging/tests/check_install_section.sh minimal]])
