@@ -63,23 +63,30 @@ class LimitsTest(unittest.TestCase):
     BEFORE_ITS_CODE = {127, -signal.SIGABRT}
 
     def start(self, limit, env=None):
-        # The dynamic loader logs each program it hands control to; the log says whether
-        # the program's own code began.
-        loader_log = tempfile.mkdtemp(prefix="loader-")
-        self.addCleanup(shutil.rmtree, loader_log, ignore_errors=True)
-        env = dict(env or {}, LD_DEBUG="files", LD_DEBUG_OUTPUT=os.path.join(loader_log, "ld"))
+        if limit.startswith("--as="):
+            # The dynamic loader logs each program whose initialisers it starts; the log
+            # says whether the program's own code began. (It holds the log's descriptor
+            # open, so the rows of descriptors go without.)
+            loader_log = tempfile.mkdtemp(prefix="loader-")
+            self.addCleanup(shutil.rmtree, loader_log, ignore_errors=True)
+            env = dict(env or {}, LD_DEBUG="files",
+                       LD_DEBUG_OUTPUT=os.path.join(loader_log, "ld"))
+        else:
+            loader_log = None
         app = xs.launch(["prlimit", limit, "--", charge_exe()], env=env)
         app.loader_log = loader_log
         self.addCleanup(app.stop)
         return app, window_or_end(app, xs)
 
     @staticmethod
-    def own_code_began(app):
+    def ended_before_its_code(app):
+        if app.loader_log is None:
+            return False
         logged = ""
         for name in os.listdir(app.loader_log):
             with open(os.path.join(app.loader_log, name), errors="replace") as log:
                 logged += log.read()
-        return f"initialize program: {charge_exe()}" in logged
+        return f"initialize program: {charge_exe()}" not in logged
 
     def test_a_starved_start_shows_the_window_or_names_the_limit(self):
         for limit, named in self.STARVED:
@@ -90,7 +97,7 @@ class LimitsTest(unittest.TestCase):
                     os.kill(app.pid, signal.SIGTERM)
                     self.assertEqual(app.wait_exit(), 0, output)
                     continue
-                if result in self.BEFORE_ITS_CODE and not self.own_code_began(app):
+                if result in self.BEFORE_ITS_CODE and self.ended_before_its_code(app):
                     print(f"{limit}: ended ({result}) before its own code began: "
                           f"{last_line(output)}", flush=True)
                     continue
