@@ -34,7 +34,7 @@ from charge_window import (step, BARE_PANEL_POINT, CLOSE_SQUARE, KEY_COLOUR, MIN
 from desktop_session import DesktopUnavailable, desktop_session
 from test_wayland import (MOVE_REQUEST, PANEL_POINTS, check_presses_reach_the_controls,
                           window_origin)
-from xsession import Rect, charge_exe, poll
+from xsession import Rect, charge_exe, poll, poll_while_working
 
 DESKTOP_NAME = None  # from the command line
 PRESS_LOGGER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "press_logger.py")
@@ -451,8 +451,12 @@ class DesktopTest(unittest.TestCase):
         logger = self.launch(["/usr/bin/python3", PRESS_LOGGER, *BELOW[0], *BELOW[1]])
         width, height = ds.size
         grid = [(x, y) for x in range(20, width - 60, 40) for y in range(20, height - 60, 40)]
-        ds.wait_screen(lambda s: all(s.pixel(*p) == BELOW[0] for p in grid),
-                       what="the test's window over the whole screen")
+        # A loaded machine may take long to start the window and compose it: the wait lasts
+        # as long as the session works on it (the Xvfb left out, which the screenshots
+        # themselves keep busy).
+        working = [pid for name, pid in ds.input.pids().items() if name != "Xvfb"]
+        poll_while_working(lambda: all(ds.screenshot().pixel(*p) == BELOW[0] for p in grid),
+                           working, what="the test's window over the whole screen")
         app = self.launch([charge_exe()])
         with step("the window below through the key colour"):
             origin = self.wait_window(app)

@@ -10,9 +10,10 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
-from xsession import Rect, XSession, poll
+from xsession import Rect, XSession, poll, poll_while_working
 
 DESKTOP = (0, 96, 128)  # distinct channels, so a red/blue mix-up shows
 XEV_PLACE = Rect(400, 300, 300, 200)  # frame position and client size asked of openbox
@@ -198,6 +199,44 @@ def gone(pid):
                 return stat.read().rsplit(")", 1)[1].split()[0] == "Z"
         except FileNotFoundError:
             return True
+
+
+class WaitWhileWorkingTest(unittest.TestCase):
+    """poll_while_working waits as long as the processes named work, and no longer."""
+    IDLE = 1.0
+
+    def child(self, code):
+        proc = subprocess.Popen([sys.executable, "-c", code])
+        self.addCleanup(proc.wait)
+        self.addCleanup(proc.kill)
+        return proc
+
+    def test_a_wait_outlasts_idle_while_a_child_of_the_process_works(self):
+        # The work is done by a child of the process named, as a compositor's Xwayland.
+        done = tempfile.mktemp(prefix="worked-")
+        self.addCleanup(lambda: os.path.exists(done) and os.remove(done))
+        work = f"import time\nend = time.monotonic() + 4\nwhile time.monotonic() < end: pass\n" \
+               f"open({done!r}, 'w').close()\n"
+        worker = self.child(f"import subprocess, sys, time\n"
+                            f"subprocess.run([sys.executable, '-c', {work!r}])\n"
+                            f"time.sleep(60)\n")
+        start = time.monotonic()
+        poll_while_working(lambda: os.path.exists(done), [worker.pid], "the work",
+                           idle=self.IDLE)
+        self.assertGreater(time.monotonic() - start, 2 * self.IDLE)
+
+    def test_a_wait_on_processes_that_do_nothing_ends_after_idle(self):
+        sleeper = self.child("import time; time.sleep(60)")
+        start = time.monotonic()
+        with self.assertRaisesRegex(TimeoutError, "did nothing"):
+            poll_while_working(lambda: False, [sleeper.pid], "nothing", idle=self.IDLE)
+        self.assertLess(time.monotonic() - start, 30)
+
+    def test_the_ceiling_ends_a_wait_on_endless_work(self):
+        spinner = self.child("while True: pass")
+        with self.assertRaisesRegex(TimeoutError, "after 3 s"):
+            poll_while_working(lambda: False, [spinner.pid], "nothing", idle=self.IDLE,
+                               ceiling=3)
 
 
 class TeardownTest(unittest.TestCase):

@@ -8,6 +8,7 @@ so in one warning line."""
 import os
 import re
 import select
+import shutil
 import signal
 import socket
 import subprocess
@@ -54,11 +55,38 @@ class LimitsTest(unittest.TestCase):
                ("--as=80000000", "(ulimit -v)"), ("--as=90000000", "(ulimit -v)"),
                ("--as=100000000", "(ulimit -v)"), ("--as=120000000", "(ulimit -v)")]
     ROOMY = ["--nofile=64", "--as=300000000"]
+    # How a start ends that a limit stopped before any code of the program ran: the
+    # dynamic loader could not load a library (127), or a library's own initialiser could
+    # not allocate (std::bad_alloc, SIGABRT). Where that happens depends on the build's
+    # memory map (an address space of 80 MB is enough for a RelWithDebInfo build to reach
+    # its own code, not for a Release one); the manual page lists it under BUGS.
+    BEFORE_ITS_CODE = {127, -signal.SIGABRT}
 
     def start(self, limit, env=None):
+        if limit.startswith("--as="):
+            # The dynamic loader logs each program whose initialisers it starts; the log
+            # says whether the program's own code began. (It holds the log's descriptor
+            # open, so the rows of descriptors go without.)
+            loader_log = tempfile.mkdtemp(prefix="loader-")
+            self.addCleanup(shutil.rmtree, loader_log, ignore_errors=True)
+            env = dict(env or {}, LD_DEBUG="files",
+                       LD_DEBUG_OUTPUT=os.path.join(loader_log, "ld"))
+        else:
+            loader_log = None
         app = xs.launch(["prlimit", limit, "--", charge_exe()], env=env)
+        app.loader_log = loader_log
         self.addCleanup(app.stop)
         return app, window_or_end(app, xs)
+
+    @staticmethod
+    def ended_before_its_code(app):
+        if app.loader_log is None:
+            return False
+        logged = ""
+        for name in os.listdir(app.loader_log):
+            with open(os.path.join(app.loader_log, name), errors="replace") as log:
+                logged += log.read()
+        return f"initialize program: {charge_exe()}" not in logged
 
     def test_a_starved_start_shows_the_window_or_names_the_limit(self):
         for limit, named in self.STARVED:
@@ -68,6 +96,10 @@ class LimitsTest(unittest.TestCase):
                 if what == "window":
                     os.kill(app.pid, signal.SIGTERM)
                     self.assertEqual(app.wait_exit(), 0, output)
+                    continue
+                if result in self.BEFORE_ITS_CODE and self.ended_before_its_code(app):
+                    print(f"{limit}: ended ({result}) before its own code began: "
+                          f"{last_line(output)}", flush=True)
                     continue
                 self.assertEqual(result, 0, output)  # negative: a signal ended it
                 line = last_line(output)
@@ -114,7 +146,9 @@ class LateLimitsTest(unittest.TestCase):
                     xs.click(*w.at((field[0] + 30, field[1] + 10)))
                     xs.key("ctrl+a", "ctrl+v")
                 xs.click(*w.at(CALCULATE_RIM))
-                box = xs.wait_client(pid=w.app.pid, window_type="DIALOG")
+                # Laying out two full fields takes a loaded machine long.
+                box = xs.wait_client(pid=w.app.pid, window_type="DIALOG",
+                                     working=[w.app.pid])
                 self.assertEqual(threads(w.app.pid), started_with)
                 w.answer(box)
                 w.settle(DESKTOP)  # the window answers again

@@ -270,6 +270,56 @@ def poll(condition, timeout=DEFAULT_TIMEOUT, what="condition"):
         time.sleep(POLL_INTERVAL)
 
 
+def _work_of(pids):
+    """{pid: processor ticks} of the processes `pids` and their descendants, and whether one
+    of them is running or waiting for a processor."""
+    parents, stats = {}, {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+        except OSError:  # ended since it was listed
+            continue
+        parents[int(entry)] = int(fields[1])
+        stats[int(entry)] = (fields[0], int(fields[11]) + int(fields[12]))  # state, utime + stime
+    watched = set(pids) & set(stats)
+    while True:
+        found = {pid for pid, parent in parents.items() if parent in watched} - watched
+        if not found:
+            break
+        watched |= found
+    return ({pid: stats[pid][1] for pid in watched},
+            any(stats[pid][0] == "R" for pid in watched))
+
+
+def poll_while_working(condition, pids, what="condition", idle=DEFAULT_TIMEOUT,
+                       ceiling=6 * DEFAULT_TIMEOUT):
+    """poll() for a wait that lasts as long as some programs' work, however slowly a busy
+    machine lets it go (a program laying out a long text, a compositor starting up): it
+    fails once none of the processes `pids` (and their children) has run for `idle`
+    seconds with the condition still unmet, or after `ceiling` seconds in all."""
+    interval = 0.25
+    seen = {}
+    last_work = start = time.monotonic()
+    while True:
+        value = condition()
+        if value:
+            return value
+        now = time.monotonic()
+        ticks, running = _work_of(pids)
+        if running or any(seen.get(pid) != t for pid, t in ticks.items()):
+            last_work = now
+        seen = ticks
+        if now - last_work >= idle:
+            raise TimeoutError(f"timed out waiting for {what}: its programs did nothing for "
+                               f"{idle:g} s")
+        if now - start >= ceiling:
+            raise TimeoutError(f"timed out after {ceiling:g} s waiting for {what}")
+        time.sleep(interval)
+
+
 def environment_with(base, changes):
     """`base` with `changes` applied: a value sets its variable, None removes it."""
     full_env = dict(base)
@@ -1049,11 +1099,17 @@ class XSession:
             raise AssertionError(f"several windows match {filters}: {matches}")
         return matches[0] if matches else None
 
-    def wait_client(self, timeout=DEFAULT_TIMEOUT, painted=True, **filters):
-        """Waits for find_client(**filters) and, unless painted=False, for its painting."""
-        client = poll(lambda: self.find_client(**filters), timeout, f"a window {filters}")
+    def wait_client(self, timeout=DEFAULT_TIMEOUT, painted=True, working=(), **filters):
+        """Waits for find_client(**filters) and, unless painted=False, for its painting.
+        With `working` (pids), as long as those processes work (poll_while_working)
+        instead, for a window whose making takes a loaded machine long."""
+        what = f"a window {filters}"
+        if working:
+            client = poll_while_working(lambda: self.find_client(**filters), working, what)
+        else:
+            client = poll(lambda: self.find_client(**filters), timeout, what)
         if painted:
-            self.wait_painted(client, timeout)
+            self.wait_painted(client, timeout, working)
         return client
 
     def focused_client(self):
@@ -1063,11 +1119,12 @@ class XSession:
             return None
         return Client(self, int(active.value[0]))
 
-    def wait_painted(self, client, timeout=DEFAULT_TIMEOUT):
+    def wait_painted(self, client, timeout=DEFAULT_TIMEOUT, working=()):
         """Waits until the client's area shows a picture that holds still and is not one flat
         colour. Before its first paint a window shows one flat colour: its background or,
         when it has none (as Qt's windows), the desktop it covers. A window that really
-        paints one flat colour never counts as painted: pass painted=False for it."""
+        paints one flat colour never counts as painted: pass painted=False for it.
+        With `working` (pids), as long as those processes work (poll_while_working)."""
         previous = []
 
         def settled():
@@ -1075,7 +1132,10 @@ class XSession:
             same = bool(previous) and previous[0].rect == shot.rect and previous[0].rgb == shot.rgb
             previous[:] = [shot]
             return same and len(shot.colours(limit=2)) >= 2
-        poll(settled, timeout, f"{client} to be painted")
+        if working:
+            poll_while_working(settled, working, f"{client} to be painted")
+        else:
+            poll(settled, timeout, f"{client} to be painted")
 
     def send_wm_message(self, window_id, message, data):
         """Sends a client message about a window to the root, as pagers and taskbars do."""
