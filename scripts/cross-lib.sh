@@ -110,6 +110,18 @@ cross_arithmetic_root_packages() {
     libbenchmark1debian libbenchmark-dev
 }
 
+# links_inside_root DIR: points every symbolic link in DIR whose target is an absolute path
+# at that path inside DIR instead, relative to the link. Packages ship some such links
+# (ppc64el's loader, /lib64/ld64.so.2 -> /lib/powerpc64le-linux-gnu/ld64.so.2), which in a
+# folder of unpacked packages would lead out of it to the machine's own files.
+links_inside_root() {
+  local dir=$1 link target
+  while IFS= read -r -d '' link; do
+    target=$(readlink "$link")
+    ln -sfn "$(realpath -m --relative-to="$(dirname "$link")" "$dir$target")" "$link"
+  done < <(find "$dir" -type l -lname '/*' -print0)
+}
+
 # unpack_target_root ARCH DIR PACKAGE...: downloads ARCH's packages with apt (ARCH must be
 # a foreign architecture of dpkg) and unpacks them into DIR. Unpacked again only when the
 # list changes.
@@ -126,6 +138,7 @@ unpack_target_root() {
   for deb in "$dir"/debs/*.deb; do
     dpkg-deb -x "$deb" "$dir"
   done
+  links_inside_root "$dir"
   echo "$want" >"$dir/.unpacked-for"
 }
 
@@ -153,6 +166,7 @@ make_sysroot() {
     --skip=cleanup/apt/cache --include="$(IFS=,; echo "$*")" "$suite" "$dir" \
     "${sources[@]}"
   register_sysroot_packages "$dir"
+  as_root bash -c "$(declare -f links_inside_root); links_inside_root '$dir'"
   # Fonts and their configuration are the machine's own: qemu opens a path in the root
   # only where the root has it, so a program run there measures and draws its text with
   # the same faces as one built for this machine. Its font caches, which differ with the

@@ -62,5 +62,21 @@ for row in "${CHOICES[@]}"; do
   fi
 done
 
+# A folder of unpacked packages keeps its absolute links inside it: ppc64el's loader is
+# such a link, and qemu following it out of the folder finds no loader.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/root/lib64" "$work/root/lib/powerpc64le-linux-gnu" "$work/root/usr/lib"
+echo loader >"$work/root/lib/powerpc64le-linux-gnu/ld64.so.2"
+ln -s /lib/powerpc64le-linux-gnu/ld64.so.2 "$work/root/lib64/ld64.so.2"
+ln -s ../../lib64/ld64.so.2 "$work/root/usr/lib/relative"
+links_inside_root "$work/root"
+for link in lib64/ld64.so.2 usr/lib/relative; do
+  [ "$(cat "$work/root/$link" 2>/dev/null)" = loader ] ||
+    fail "$link leads to $(readlink -f "$work/root/$link"), not the root's loader"
+done
+[ "$(readlink "$work/root/usr/lib/relative")" = ../../lib64/ld64.so.2 ] ||
+  fail "a relative link was changed to $(readlink "$work/root/usr/lib/relative")"
+
 [ "$failures" -eq 0 ] || exit 1
 echo "PASS"
