@@ -53,44 +53,61 @@ cross_program_packages() {
 
 # describe_c_libraries ARCH INSTALLED CANDIDATE THEIRS: one line saying how ARCH's C library
 # in the archive (THEIRS) stands to the machine's, installed at INSTALLED, whose newest in
-# the archive is CANDIDATE. dpkg installs a library of several architectures (libc6 among
-# them) at one version only, so this is what decides whether multiarch can hold both.
+# the archive is CANDIDATE; fails where ARCH's is behind either. dpkg installs a library of
+# several architectures (libc6 among them) at one version only: installed beside the
+# machine's, ARCH's older one would hold the machine's back from the archive's updates
+# (Debian 12's s390x, whose security updates stopped, on a machine one update behind).
 describe_c_libraries() {
-  local arch=$1 installed=$2 candidate=$3 theirs=$4
+  local arch=$1 installed=$2 candidate=${3:-$2} theirs=$4
   if [ -z "$theirs" ]; then
     echo "the archive has no C library (libc6) for $arch"
-  elif dpkg --compare-versions "$theirs" eq "$installed"; then
-    echo "$arch's C library is at this machine's version ($installed)"
+    return 1
   elif dpkg --compare-versions "$theirs" lt "$installed"; then
     echo "$arch's C library ($theirs) is behind this machine's ($installed)"
-  elif [ -n "$candidate" ] && dpkg --compare-versions "$candidate" eq "$theirs"; then
+    return 1
+  elif dpkg --compare-versions "$theirs" lt "$candidate"; then
+    if dpkg --compare-versions "$theirs" eq "$installed"; then
+      echo "$arch's C library is at this machine's version ($installed), but behind the" \
+        "archive's for this machine ($candidate): beside it, $arch's would hold it back"
+    else
+      echo "this machine's C library ($installed) is behind $arch's ($theirs), which is behind" \
+        "the archive's for this machine ($candidate)"
+    fi
+    return 1
+  elif dpkg --compare-versions "$theirs" eq "$installed"; then
+    echo "$arch's C library is at this machine's version ($installed)"
+  elif dpkg --compare-versions "$theirs" eq "$candidate"; then
     echo "this machine's C library ($installed) is behind the archive's and $arch's" \
       "($theirs): installing $arch's through multiarch upgrades it"
   else
     echo "this machine's C library ($installed) is behind $arch's ($theirs)," \
       "and the archive has no $theirs for this machine"
+    return 1
   fi
 }
 
-# choose_target_libraries ARCH PACKAGE...: sets CROSS_LIBRARIES to "multiarch" where apt can
-# install ARCH's PACKAGEs beside the machine's own (upgrading the machine's where that is
-# what it takes, as any apt install does, but removing nothing), and to "root" where it
-# cannot, or where CHARGE_CROSS_FORCE_ROOT=1 asks for the root; says which, and why. ARCH
-# must be a foreign architecture of dpkg already.
+# choose_target_libraries ARCH PACKAGE...: sets CROSS_LIBRARIES to "multiarch" where ARCH's
+# C library is not behind the machine's (describe_c_libraries) and apt can install ARCH's
+# PACKAGEs beside the machine's own (upgrading the machine's where that is what it takes,
+# as any apt install does, but removing nothing), and to "root" otherwise, or where
+# CHARGE_CROSS_FORCE_ROOT=1 asks for the root; says which, and why. ARCH must be a foreign
+# architecture of dpkg already.
 choose_target_libraries() {
-  local arch=$1 own plan
+  local arch=$1 own plan said status=0
   shift
   own=$(dpkg --print-architecture)
-  echo "$arch: $(describe_c_libraries "$arch" \
+  said=$(describe_c_libraries "$arch" \
     "$(dpkg-query -W -f='${Version}' "libc6:$own")" \
-    "$(apt-cache policy "libc6:$own" | awk '/Candidate:/ { print $2 }')" \
-    "$(apt-cache policy "libc6:$arch" | awk '/Candidate:/ && $2 != "(none)" { print $2 }')")"
+    "$(apt-cache policy "libc6:$own" | awk '/Candidate:/ && $2 != "(none)" { print $2 }')" \
+    "$(apt-cache policy "libc6:$arch" | awk '/Candidate:/ && $2 != "(none)" { print $2 }')") ||
+    status=$?
+  echo "$arch: $said"
+  CROSS_LIBRARIES=root
   if [ "${CHARGE_CROSS_FORCE_ROOT:-0}" = 1 ]; then
     echo "$arch: CHARGE_CROSS_FORCE_ROOT=1: its libraries come from a root of their own"
-    CROSS_LIBRARIES=root
-    return 0
-  fi
-  if plan=$(LC_ALL=C apt-get install --simulate -q --no-install-recommends "$@" 2>&1) &&
+  elif [ "$status" -ne 0 ]; then
+    echo "$arch: its libraries come from a root of their own"
+  elif plan=$(LC_ALL=C apt-get install --simulate -q --no-install-recommends "$@" 2>&1) &&
      ! grep -q '^Remv ' <<<"$plan"; then
     echo "$arch: its libraries are installed through multiarch beside this machine's own"
     CROSS_LIBRARIES=multiarch
@@ -98,7 +115,6 @@ choose_target_libraries() {
     echo "$arch: apt cannot install its libraries beside this machine's own; they come" \
       "from a root of their own. apt's answer:"
     grep -E '^ |^E:|^Remv ' <<<"$plan" | sed 's/^/    /' || true
-    CROSS_LIBRARIES=root
   fi
 }
 

@@ -14,51 +14,73 @@ fail() {
 }
 
 # The machine's C library as installed and as the archive's newest, the foreign one's in
-# the archive, then how the line must begin.
+# the archive, whether multiarch may hold both (0: yes), then how the line must begin.
 DESCRIPTIONS=(
-  "2.36-9+deb12u14|2.36-9+deb12u15|2.36-9+deb12u15|this machine's C library (2.36-9+deb12u14) is behind the archive's and armhf's (2.36-9+deb12u15)"
-  "2.36-9+deb12u15|2.36-9+deb12u15|2.36-9+deb12u15|armhf's C library is at this machine's version (2.36-9+deb12u15)"
-  "2.36-9+deb12u15|2.36-9+deb12u15|2.36-9+deb12u7|armhf's C library (2.36-9+deb12u7) is behind this machine's (2.36-9+deb12u15)"
-  "2.36-9+deb12u14|2.36-9+deb12u14|2.36-9+deb12u15|this machine's C library (2.36-9+deb12u14) is behind armhf's (2.36-9+deb12u15), and the archive has no 2.36-9+deb12u15 for this machine"
-  "2.36-9+deb12u14|2.36-9+deb12u15|2.36-9+deb12u7|armhf's C library (2.36-9+deb12u7) is behind this machine's (2.36-9+deb12u14)"
-  "2.36-9+deb12u15|2.36-9+deb12u15||the archive has no C library (libc6) for armhf"
+  # a machine behind the archive, which armhf is at
+  "2.36-9+deb12u14|2.36-9+deb12u15|2.36-9+deb12u15|0|this machine's C library (2.36-9+deb12u14) is behind the archive's and armhf's (2.36-9+deb12u15): installing armhf's through multiarch upgrades it"
+  # a machine level with the archive, and with armhf
+  "2.36-9+deb12u15|2.36-9+deb12u15|2.36-9+deb12u15|0|armhf's C library is at this machine's version (2.36-9+deb12u15)"
+  # a machine ahead of armhf, which the archive no longer updates
+  "2.36-9+deb12u15|2.36-9+deb12u15|2.36-9+deb12u7|1|armhf's C library (2.36-9+deb12u7) is behind this machine's (2.36-9+deb12u15)"
+  "2.36-9+deb12u14|2.36-9+deb12u15|2.36-9+deb12u7|1|armhf's C library (2.36-9+deb12u7) is behind this machine's (2.36-9+deb12u14)"
+  # a machine behind the archive, level with armhf, which the archive no longer updates
+  "2.36-9+deb12u14|2.36-9+deb12u15|2.36-9+deb12u14|1|armhf's C library is at this machine's version (2.36-9+deb12u14), but behind the archive's for this machine (2.36-9+deb12u15)"
+  "2.36-9+deb12u13|2.36-9+deb12u15|2.36-9+deb12u14|1|this machine's C library (2.36-9+deb12u13) is behind armhf's (2.36-9+deb12u14), which is behind the archive's for this machine (2.36-9+deb12u15)"
+  # an archive with armhf's update but not the machine's
+  "2.36-9+deb12u14|2.36-9+deb12u14|2.36-9+deb12u15|1|this machine's C library (2.36-9+deb12u14) is behind armhf's (2.36-9+deb12u15), and the archive has no 2.36-9+deb12u15 for this machine"
+  "2.36-9+deb12u15|2.36-9+deb12u15||1|the archive has no C library (libc6) for armhf"
 )
 for row in "${DESCRIPTIONS[@]}"; do
-  IFS='|' read -r installed candidate theirs expected <<<"$row"
-  said=$(describe_c_libraries armhf "$installed" "$candidate" "$theirs")
+  IFS='|' read -r installed candidate theirs allowed expected <<<"$row"
+  status=0
+  said=$(describe_c_libraries armhf "$installed" "$candidate" "$theirs") || status=$?
   [[ $said == "$expected"* ]] ||
     fail "installed $installed, archive $candidate, armhf $theirs: said \"$said\", not \"$expected\""
+  [ "$status" = "$allowed" ] ||
+    fail "installed $installed, archive $candidate, armhf $theirs: multiarch allowed $status, not $allowed"
 done
 
-# What apt's simulated install answers (its exit status and output), whether the root is
-# forced, the choice that must follow, and what of apt's answer it must pass on.
+# On a machine behind the archive (libc6 2.36-9+deb12u14 installed, 2.36-9+deb12u15 the
+# archive's): armhf's C library in the archive, what apt's simulated install answers (its
+# exit status and output), whether the root is forced, the choice that must follow, and
+# what of apt's answer it must pass on.
+THEIRS=
 SIMULATED_ANSWER_STATUS=0
 SIMULATED_ANSWER=
+dpkg() { if [ "$1" = --print-architecture ]; then echo amd64; else command dpkg "$@"; fi; }
 dpkg-query() { echo 2.36-9+deb12u14; }
-apt-cache() { printf 'libc6:\n  Installed: (none)\n  Candidate: 2.36-9+deb12u15\n'; }
+apt-cache() {
+  local version=2.36-9+deb12u15
+  if [ "$2" = libc6:armhf ]; then version=${THEIRS:-(none)}; fi
+  printf '%s:\n  Installed: (none)\n  Candidate: %s\n' "$2" "$version"
+}
 apt-get() {
   [ "$*" = "install --simulate -q --no-install-recommends libmpfr-dev:armhf libstdc++6:armhf" ] ||
     fail "apt-get was asked: $*"
   printf '%b\n' "$SIMULATED_ANSWER"
   return "$SIMULATED_ANSWER_STATUS"
 }
+u15=2.36-9+deb12u15
 CHOICES=(
-  # status | answer | force | choice | passed on
-  "0|Inst libc6 [2.36-9+deb12u14] (2.36-9+deb12u15 [amd64])\nInst libc6:armhf (2.36-9+deb12u15 [armhf])||multiarch|"
-  "0|Inst libmpfr6:armhf (4.2.0-1 [armhf])|0|multiarch|"
-  "0|Inst libmpfr6:armhf (4.2.0-1 [armhf])|1|root|"
-  "100|The following packages have unmet dependencies:\n libc6:s390x : Breaks: libc6 (!= 2.36-9+deb12u7)\nE: Unable to correct problems, you have held broken packages.||root|libc6:s390x : Breaks: libc6 (!= 2.36-9+deb12u7)"
-  "0|Remv libc6-dev [2.36-9+deb12u14]\nInst libc6:armhf (2.36-9+deb12u7 [armhf])||root|Remv libc6-dev"
+  # theirs | status | answer | force | choice | passed on
+  "$u15|0|Inst libc6 [2.36-9+deb12u14] ($u15 [amd64])\nInst libc6:armhf ($u15 [armhf])||multiarch|"
+  "$u15|0|Inst libmpfr6:armhf (4.2.0-1 [armhf])|0|multiarch|"
+  "$u15|0|Inst libmpfr6:armhf (4.2.0-1 [armhf])|1|root|CHARGE_CROSS_FORCE_ROOT=1"
+  "$u15|100|The following packages have unmet dependencies:\n libgmp10:armhf : Breaks: libgmp10 (!= 2:6.2.1+dfsg1-1.1)\nE: Unable to correct problems, you have held broken packages.||root|libgmp10:armhf : Breaks: libgmp10 (!= 2:6.2.1+dfsg1-1.1)"
+  "$u15|0|Remv libc6-dev [2.36-9+deb12u14]\nInst libc6:armhf ($u15 [armhf])||root|Remv libc6-dev"
+  # apt would install it, but it would hold the machine's C library back
+  "2.36-9+deb12u14|0|Inst libc6:armhf (2.36-9+deb12u14 [armhf])||root|but behind the archive's for this machine"
+  "2.36-9+deb12u7|100|E: Unable to correct problems, you have held broken packages.||root|armhf's C library (2.36-9+deb12u7) is behind this machine's"
 )
 for row in "${CHOICES[@]}"; do
-  IFS='|' read -r SIMULATED_ANSWER_STATUS SIMULATED_ANSWER force expected reason <<<"$row"
+  IFS='|' read -r THEIRS SIMULATED_ANSWER_STATUS SIMULATED_ANSWER force expected reason <<<"$row"
   CROSS_LIBRARIES=
   said=$(CHARGE_CROSS_FORCE_ROOT=$force choose_target_libraries armhf libmpfr-dev:armhf \
            libstdc++6:armhf; echo "=$CROSS_LIBRARIES")
   [ "${said##*=}" = "$expected" ] ||
-    fail "apt answering \"$SIMULATED_ANSWER\" ($SIMULATED_ANSWER_STATUS), forced \"$force\": chose \"${said##*=}\", not $expected"
+    fail "armhf at $THEIRS, apt answering \"$SIMULATED_ANSWER\" ($SIMULATED_ANSWER_STATUS), forced \"$force\": chose \"${said##*=}\", not $expected"
   if [ -n "$reason" ] && ! grep -qF "$reason" <<<"$said"; then
-    fail "the choice of the root does not pass on \"$reason\" from apt: $said"
+    fail "the choice of the root does not say \"$reason\": $said"
   fi
 done
 
