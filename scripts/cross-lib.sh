@@ -112,9 +112,10 @@ choose_target_libraries() {
     echo "$arch: its libraries are installed through multiarch beside this machine's own"
     CROSS_LIBRARIES=multiarch
   else
-    echo "$arch: apt cannot install its libraries beside this machine's own; they come" \
-      "from a root of their own. apt's answer:"
-    grep -E '^ |^E:|^Remv ' <<<"$plan" | sed 's/^/    /' || true
+    status=$?
+    echo "$arch: apt cannot install its libraries beside this machine's own (status $status);" \
+      "they come from a root of their own. apt's answer:"
+    { grep -E '^ |^E:|^Remv ' <<<"$plan" || tail -n 5 <<<"$plan"; } | sed 's/^/    /'
   fi
 }
 
