@@ -94,13 +94,14 @@ EOF
     source "$root/scripts/lib.sh"
     mapfile -t sources < <(machine_apt_sources)
     # mmdebstrap leaves the root's apt told not to install recommended packages
-    # (00mmdebstrap); Debian as installed does install them.
+    # (00mmdebstrap, which it removes again at the end); Debian as installed does install
+    # them, and a file read after it says so.
     mmdebstrap --variant=minbase --mode=root \
       --customize-hook="mkdir -p \"\$1/root/charge\"" \
       --customize-hook="tar-in $work/tree.tar /root/charge" \
       --customize-hook="upload $work/install-section.sh /root/install-section.sh" \
       --customize-hook="upload $work/run.sh /root/run.sh" \
-      --customize-hook='rm -f "$1/etc/apt/apt.conf.d/00mmdebstrap"' \
+      --customize-hook="echo 'Apt::Install-Recommends \"true\";' >\"\$1/etc/apt/apt.conf.d/99install-recommends\"" \
       --customize-hook='chroot "$1" bash /root/run.sh' \
       bookworm /dev/null "${sources[@]}"
     ;;
