@@ -4,9 +4,11 @@
 #             packages scripts/lib.sh names for building the package (PACKAGE_BUILD_PACKAGES).
 #   minimal:  runs the section's commands, as written, as root in a minimal Debian 12
 #             (mmdebstrap --variant=minbase from Debian's archive) on a copy of the tree,
-#             then checks that the package is installed, that `charge` starts and, with no
-#             display, says so and ends with status 0, and that removing it leaves nothing
-#             of it. Downloads a few hundred megabytes and builds the program from nothing:
+#             with apt installing recommended packages as it does on any Debian, then
+#             checks that the package is installed with Qt's Wayland plugin, which it
+#             recommends, that `charge` starts and, with no display, says so and ends with
+#             status 0, with the plugin and without it (as where recommended packages are
+#             not installed), and that removing it leaves nothing of it. Downloads a few hundred megabytes and builds the program from nothing:
 #             about half an hour on a busy 2-core machine, so only `scripts/test
 #             install-section` runs it.
 # SOURCE_DIR is the tree's top (by default the one holding this script).
@@ -59,10 +61,28 @@ bash -euxo pipefail /root/install-section.sh
 echo "== the installed package"
 [ "$(dpkg-query -W -f='${Status} ${Version}' charge)" = "install ok installed 1.0.0" ]
 dpkg-query -W -f='${Status}\n' fonts-liberation | grep -qx 'install ok installed'
-status=0
-message=$(env -u DISPLAY -u WAYLAND_DISPLAY charge 2>&1 >/dev/null) || status=$?
-echo "charge without a display: status $status: $message"
-[ "$status" -eq 0 ] && [ "$(wc -l <<<"$message")" -eq 1 ]
+# What the package recommends, apt installed: Qt's Wayland plugin, with every library it
+# loads.
+dpkg-query -W -f='${Status}\n' qt6-wayland | grep -qx 'install ok installed'
+plugin=/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so
+missing=$(ldd "$plugin" | grep 'not found' || true)
+[ -z "$missing" ] || { echo "Qt's Wayland plugin lacks: $missing" >&2; exit 1; }
+# charge without a display, with the plugin and then without it, as where recommended
+# packages are left out; a Wayland display named but not there is tried first.
+starts_without_display() {
+  local status=0 message
+  message=$(env -u DISPLAY WAYLAND_DISPLAY=wayland-none charge 2>&1 >/dev/null) || status=$?
+  echo "charge without a display ($1): status $status: $message"
+  [ "$status" -eq 0 ] && [ "$(wc -l <<<"$message")" -eq 1 ] &&
+    grep -qF 'cannot open the Wayland display "wayland-none"' <<<"$message" || return 1
+  message=$(env -u DISPLAY -u WAYLAND_DISPLAY charge 2>&1 >/dev/null) || status=$?
+  echo "charge without a display ($1), none named: status $status: $message"
+  [ "$status" -eq 0 ] && [ "$(wc -l <<<"$message")" -eq 1 ]
+}
+starts_without_display "Qt's Wayland plugin installed"
+apt-get remove -y -qq qt6-wayland >/dev/null
+dpkg-query -W -f='${Status}\n' charge | grep -qx 'install ok installed'
+starts_without_display "without Qt's Wayland plugin"
 files=$(dpkg -L charge | while read -r f; do [ -f "$f" ] && echo "$f"; done)
 apt-get remove -y -qq charge >/dev/null
 for f in $files; do
@@ -73,11 +93,15 @@ EOF
     # shellcheck source=../../scripts/lib.sh
     source "$root/scripts/lib.sh"
     mapfile -t sources < <(machine_apt_sources)
+    # mmdebstrap leaves the root's apt told not to install recommended packages
+    # (00mmdebstrap, which it removes again at the end); Debian as installed does install
+    # them, and a file read after it says so.
     mmdebstrap --variant=minbase --mode=root \
       --customize-hook="mkdir -p \"\$1/root/charge\"" \
       --customize-hook="tar-in $work/tree.tar /root/charge" \
       --customize-hook="upload $work/install-section.sh /root/install-section.sh" \
       --customize-hook="upload $work/run.sh /root/run.sh" \
+      --customize-hook="echo 'Apt::Install-Recommends \"true\";' >\"\$1/etc/apt/apt.conf.d/99install-recommends\"" \
       --customize-hook='chroot "$1" bash /root/run.sh' \
       bookworm /dev/null "${sources[@]}"
     ;;

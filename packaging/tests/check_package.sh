@@ -124,8 +124,16 @@ case $mode in
     if [ "$architecture" != amd64 ]; then
       grep -Eq "(^|, )libmpfr6 \(>= [^)]+\)" <<<"$depends" || fail "Depends lacks libmpfr6: $depends"
     fi
-    # The one dependency no library reveals: the face the captions are measured in.
+    # The dependencies no library reveals: the face the captions are measured in, and the
+    # Qt release whose private API the program uses, as the Qt it was built against
+    # provides it (CHARGE_DPKG_ADMINDIR: the database of a root it was built against).
     grep -Eq "(^|, )fonts-liberation(,|$)" <<<"$depends" || fail "Depends lacks fonts-liberation: $depends"
+    qt_abi=$(dpkg-query ${CHARGE_DPKG_ADMINDIR:+--admindir="$CHARGE_DPKG_ADMINDIR"} -W \
+               -f='${Provides}' "libqt6core6:$architecture" | grep -Eo 'qt6-base-abi \(= [^)]+\)' || true)
+    [ -n "$qt_abi" ] || fail "libqt6core6:$architecture provides no qt6-base-abi"
+    grep -Fq "$qt_abi" <<<"$depends" || fail "Depends lacks $qt_abi: $depends"
+    [ "$(grep -o 'qt6-base-abi ([^)]*)' <<<"$depends")" = "$qt_abi" ] ||
+      fail "Depends holds another qt6-base-abi than $qt_abi: $depends"
     # In a Wayland session the program runs on Qt's Wayland plugin.
     grep -Eq "(^|, )qt6-wayland(,|$)" <<<"$(field Recommends)" || fail "Recommends lacks qt6-wayland: $(field Recommends)"
 
